@@ -118,14 +118,17 @@ describe('message tables', () => {
     }
   });
 
-  it.each([1, 2, 3, 4, 5])('sample.leaves%i holds five comma-separated words in each language', (i) => {
-    const key = `sample.leaves${i}` as const;
-    for (const table of [enMessages, zhMessages]) {
-      const words = table[key].split(',');
-      expect(words).toHaveLength(5);
-      for (const w of words) expect(w).toBe(w.trim());
-    }
-  });
+  it.each([1, 2, 3, 4, 5] as const)(
+    'sample.leaves%i holds five comma-separated words in each language',
+    (i) => {
+      const key = `sample.leaves${i}` as const;
+      for (const table of [enMessages, zhMessages]) {
+        const words = table[key].split(',');
+        expect(words).toHaveLength(5);
+        for (const w of words) expect(w).toBe(w.trim());
+      }
+    },
+  );
 
   it('keep the texts that behaviours depend on', () => {
     expect(zhMessages['sample.rootTitle']).toBe('Sorvia');
