@@ -1,0 +1,55 @@
+import { describe, expect, it } from 'vitest';
+import {
+  acceptToExtensions,
+  fileNameFromPath,
+  openDialogOptions,
+  saveDialogOptions,
+} from './fileDialogOptions';
+
+describe('acceptToExtensions', () => {
+  it.each([
+    ['.qvplan,application/json', ['qvplan']],
+    ['.md,.markdown,text/markdown', ['md', 'markdown']],
+    ['.opml,.xml,application/xml', ['opml', 'xml']],
+    ['.xmind,application/vnd.xmind.workbook,application/zip', ['xmind']],
+    ['application/json,text/plain', []],
+    [' .a , , ..b,c ', ['a', '.b', 'c']],
+    ['', []],
+  ])('%j gives %j', (accept, extensions) => {
+    expect(acceptToExtensions(accept)).toEqual(extensions);
+  });
+});
+
+describe('dialog options', () => {
+  it('names the one open filter "Documents" for every caller', () => {
+    expect(openDialogOptions('.md,.markdown,text/markdown')).toEqual({
+      multiple: false,
+      filters: [{ name: 'Documents', extensions: ['md', 'markdown'] }],
+    });
+  });
+
+  it.each([
+    ['Q3 plan.qvplan', 'QVPLAN', 'qvplan'],
+    ['mind.png', 'PNG', 'png'],
+    ['v1.2 report.pdf', 'PDF', 'pdf'],
+    ['noextension', 'NOEXTENSION', 'noextension'],
+  ])('saving %s offers one filter %s', (fileName, name, extension) => {
+    expect(saveDialogOptions(fileName)).toEqual({
+      defaultPath: fileName,
+      filters: [{ name, extensions: [extension] }],
+    });
+  });
+});
+
+describe('fileNameFromPath', () => {
+  it.each([
+    ['C:\\maps\\plan.qvplan', 'plan.qvplan'],
+    ['/home/ana/maps/plan.qvplan', 'plan.qvplan'],
+    ['C:\\maps/mixed\\last.md', 'last.md'],
+    ['/home/ana/maps/', 'file'],
+    ['C:\\maps\\', 'file'],
+    ['bare.qvplan', 'bare.qvplan'],
+  ])('%s is named %s', (path, name) => {
+    expect(fileNameFromPath(path)).toBe(name);
+  });
+});

@@ -1,0 +1,18 @@
+// Which environment the page runs in, and the shell's services when it is the desktop program.
+import type { ShellFileServices } from './shellFileServices';
+
+let inShell: boolean | undefined;
+
+/** Decided once: a bridge that appears later does not move the page into the shell. */
+export function isDesktopShell(): boolean {
+  if (inShell === undefined) inShell = typeof window !== 'undefined' && '__SHELL_INTERNALS__' in window;
+  return inShell;
+}
+
+let services: Promise<ShellFileServices> | undefined;
+
+/** Loaded on first use, so a page without the shell never loads the bindings. */
+export function loadShellFileServices(): Promise<ShellFileServices> {
+  services ??= import('./shellFileServices').then((m) => m.bridgeFileServices);
+  return services;
+}
