@@ -13,7 +13,7 @@ web: setup
 run: setup
 	npx vite
 
-test: setup test-static test-unit
+test: setup test-static test-unit test-e2e
 
 test-static:
 	npx tsc --noEmit -p tsconfig.json
@@ -22,6 +22,10 @@ test-static:
 
 test-unit:
 	npx vitest run
+
+# Browser tests of the built page in Debian's Chromium.
+test-e2e: page
+	npx vitest run --config web/e2e/vitest.config.ts
 
 bench: setup
 	npx vitest run --config bench/vitest.config.ts

@@ -1,0 +1,148 @@
+// What the document flows call, handed in by the application root so each flow is a plain, testable function.
+// Parts that arrive later (recent files, snapshots, autosave, importers, exporters, image intake) replace the
+// defaults of `laterSeams` without any change to the flows themselves.
+import type { MessageKey, MessageParams } from '../../i18n';
+import type { OpenedBinaryFile, OpenedTextFile } from '../../storage/files/fileAccess';
+import type { MapDocument, NodeImage } from '../../model/types';
+
+export interface TabInfo {
+  id: string;
+  title: string;
+  dirty: boolean;
+}
+
+/** The parts of the application store the flows read and the actions they call. */
+export interface FlowStoreState {
+  doc: MapDocument;
+  tabs: readonly TabInfo[];
+  activeDocId: string;
+  selectedIds: ReadonlySet<string> | readonly string[];
+  tabCache:
+    Readonly<Record<string, { doc: MapDocument } | undefined>> | ReadonlyMap<string, { doc: MapDocument }>;
+  openTab(doc: MapDocument): void;
+  newDoc(): void;
+  markSaved(id: string): void;
+  closeTab(id: string): void;
+  loadDoc(doc: MapDocument): void;
+  loadSample(): void;
+  loadStress(count: number): void;
+  setImage(id: string, image: NodeImage): void;
+  rename(id: string, text: string): void;
+}
+
+export interface FlowStore {
+  getState(): FlowStoreState;
+}
+
+export interface FileFunctions {
+  openTextFile(accept?: string): Promise<OpenedTextFile | null>;
+  openBinaryFile(accept: string): Promise<OpenedBinaryFile | null>;
+  saveTextFile(fileName: string, text: string, mimeType?: string): Promise<boolean>;
+  saveBinaryFile(fileName: string, blob: Blob): Promise<boolean>;
+}
+
+export interface DocumentCodec {
+  /** Throws with a translated message, or the platform's JSON syntax message. */
+  parseDocument(text: string): MapDocument;
+  serializeDocument(doc: MapDocument): string;
+}
+
+export type RecentSource = 'open' | 'save';
+export type SnapshotReason = 'open' | 'manual' | 'pre-restore';
+export type ImportFormat = 'markdown' | 'opml' | 'xmind';
+export type ExportKind = 'markdown' | 'opml' | 'svg' | 'png' | 'pdf';
+
+export interface RecentFilesSeam {
+  recordRecent(doc: MapDocument, name: string, source: RecentSource): void;
+  /** The entry's cached copy read as a document, or null when there is none that reads. */
+  loadRecentDocument(id: string): MapDocument | null;
+}
+
+export interface SnapshotsSeam {
+  takeSnapshot(doc: MapDocument, reason: SnapshotReason): void;
+}
+
+export interface AutosaveSeam {
+  /** Deletes the autosave record and clears the autosave's change flag. */
+  clear(): void;
+}
+
+export interface ImportSeam {
+  importMarkdown(text: string): MapDocument;
+  importOpml(text: string): MapDocument;
+  importXmind(bytes: ArrayBuffer): MapDocument;
+}
+
+/** The active document with the layout of the latest drawing, measured sizes included. */
+export interface ExportSource<Layout> {
+  doc: MapDocument;
+  layout: Layout;
+}
+
+export interface ExportSeam<Layout> {
+  exportMarkdown(doc: MapDocument): string;
+  exportOpml(doc: MapDocument): string;
+  exportSvg(doc: MapDocument, layout: Layout, options: { background: string }): string;
+  rasterizeSvgToPng(svg: string, scale: number): Promise<Blob>;
+  exportPdf(
+    doc: MapDocument,
+    layout: Layout,
+    options: { background: string; pageMode: 'fit' },
+  ): Promise<Blob>;
+}
+
+export interface ImageIntakeSeam {
+  /** The first image file among the items, decoded and normalised; null when there is none or it fails. */
+  imageFromClipboard(items: DataTransferItemList): Promise<NodeImage | null>;
+}
+
+export interface LaterSeams<Layout = unknown> {
+  recent: RecentFilesSeam;
+  snapshots: SnapshotsSeam;
+  autosave: AutosaveSeam;
+  importers: ImportSeam | null;
+  exporters: ExportSeam<Layout> | null;
+  images: ImageIntakeSeam;
+}
+
+export interface FlowDependencies<Layout = unknown> extends LaterSeams<Layout> {
+  store: FlowStore;
+  files: FileFunctions;
+  codec: DocumentCodec;
+  t(key: MessageKey, params?: MessageParams): string;
+  alert(message: string): void;
+  confirm(message: string): boolean;
+  /** Tells the Open menu that the recent list changed. */
+  notifyRecentChanged(): void;
+  /** Whether the page shows the dark theme; it decides the background of image exports. */
+  isDarkTheme(): boolean;
+}
+
+export const RECENT_CHANGED_EVENT = 'qv-recent-changed';
+
+export function dispatchRecentChanged(): void {
+  window.dispatchEvent(new Event(RECENT_CHANGED_EVENT));
+}
+
+/** Stand-ins until the recent files, snapshots, autosave, import, export and image intake are built. */
+export const laterSeams: LaterSeams = {
+  recent: { recordRecent: () => {}, loadRecentDocument: () => null },
+  snapshots: { takeSnapshot: () => {} },
+  autosave: { clear: () => {} },
+  importers: null,
+  exporters: null,
+  images: { imageFromClipboard: async () => null },
+};
+
+export function errorMessage(reason: unknown): string {
+  return reason instanceof Error ? reason.message : String(reason);
+}
+
+/** The document a tab holds now, active or cached; undefined when the tab is gone. */
+export function documentOfTab(state: FlowStoreState, id: string): MapDocument | undefined {
+  if (state.activeDocId === id) return state.doc;
+  const cache = state.tabCache;
+  const entry =
+    cache instanceof Map ? cache.get(id) : (cache as Record<string, { doc: MapDocument } | undefined>)[id];
+  return entry?.doc;
+}

@@ -1,0 +1,26 @@
+import { classifyKeyTarget, isFieldKind } from '../keyboard/keyTarget';
+import type { FlowDependencies } from './flowDependencies';
+
+export interface PasteEventLike {
+  target: EventTarget | null;
+  clipboardData: { items?: DataTransferItemList } | null;
+}
+
+/** The window's paste: an image goes onto the one selected topic; fields and other pastes are left alone. */
+export async function handleImagePaste(deps: FlowDependencies, event: PasteEventLike): Promise<void> {
+  if (isFieldKind(classifyKeyTarget(event.target))) return;
+  const state = deps.store.getState();
+  const selected = [...state.selectedIds].filter((id) => Object.hasOwn(state.doc.nodes, id));
+  if (selected.length !== 1) return;
+  const items = event.clipboardData?.items;
+  if (!items) return;
+  // The topic is the one selected at paste time, whatever is selected when decoding ends.
+  const [topicId] = selected;
+  let image;
+  try {
+    image = await deps.images.imageFromClipboard(items);
+  } catch {
+    return;
+  }
+  if (image) deps.store.getState().setImage(topicId, image);
+}

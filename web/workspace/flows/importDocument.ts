@@ -1,0 +1,45 @@
+import type { MapDocument } from '../../model/types';
+import { errorMessage, type FlowDependencies, type ImportFormat, type ImportSeam } from './flowDependencies';
+
+export const IMPORT_ACCEPT: Readonly<Record<ImportFormat, string>> = {
+  markdown: '.md,.markdown,text/markdown',
+  opml: '.opml,.xml,application/xml',
+  xmind: '.xmind,application/vnd.xmind.workbook,application/zip',
+};
+
+const FORMAT_NAME: Readonly<Record<ImportFormat, string>> = {
+  markdown: 'Markdown',
+  opml: 'OPML',
+  xmind: 'XMind',
+};
+
+async function readAndConvert(
+  deps: FlowDependencies,
+  importers: ImportSeam,
+  format: ImportFormat,
+): Promise<{ name: string; doc: MapDocument } | null> {
+  if (format === 'xmind') {
+    const file = await deps.files.openBinaryFile(IMPORT_ACCEPT.xmind);
+    return file && { name: file.name, doc: importers.importXmind(file.buffer) };
+  }
+  const file = await deps.files.openTextFile(IMPORT_ACCEPT[format]);
+  if (!file) return null;
+  const doc = format === 'markdown' ? importers.importMarkdown(file.text) : importers.importOpml(file.text);
+  return { name: file.name, doc };
+}
+
+/** A failing later step keeps the tab already opened. */
+export async function importDocument(deps: FlowDependencies, format: ImportFormat): Promise<void> {
+  try {
+    if (!deps.importers) throw new Error(`no ${FORMAT_NAME[format]} importer`);
+    const imported = await readAndConvert(deps, deps.importers, format);
+    if (!imported) return;
+    deps.store.getState().openTab(imported.doc);
+    deps.recent.recordRecent(imported.doc, imported.name, 'open');
+    deps.notifyRecentChanged();
+    deps.snapshots.takeSnapshot(imported.doc, 'open');
+    deps.autosave.clear();
+  } catch (reason) {
+    deps.alert(deps.t('canvas.importFailed', { format: FORMAT_NAME[format], error: errorMessage(reason) }));
+  }
+}

@@ -1,0 +1,18 @@
+import { suggestedFileName } from '../../storage/files/suggestedFileName';
+import { confirmReplacingTab } from './confirmUnsaved';
+import type { FlowDependencies } from './flowDependencies';
+
+/** Opens the entry's cached copy; the disk is not touched. */
+export function openRecentDocument(deps: FlowDependencies, id: string): void {
+  const doc = deps.recent.loadRecentDocument(id);
+  if (!doc) {
+    deps.alert(deps.t('canvas.staleCacheAlert'));
+    return;
+  }
+  if (!confirmReplacingTab(deps, doc.id)) return;
+  deps.store.getState().openTab(doc);
+  deps.recent.recordRecent(doc, suggestedFileName(doc.title, 'qvplan'), 'open');
+  deps.snapshots.takeSnapshot(doc, 'open');
+  deps.notifyRecentChanged();
+  deps.autosave.clear();
+}
