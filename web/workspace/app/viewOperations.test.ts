@@ -1,0 +1,45 @@
+import { describe, expect, it } from 'vitest';
+import type { LayoutResult } from '../../layout';
+import { centeredView, ensureVisibleView } from './viewOperations';
+
+const size = { w: 1040, h: 700 };
+const layout: LayoutResult = {
+  positions: new Map([['n', { x: 1000, y: 100 }]]),
+  measurements: new Map([['n', { width: 100, height: 40 }]]),
+  bbox: { minX: 0, minY: 0, maxX: 1100, maxY: 140 },
+};
+
+describe('ensureVisibleView', () => {
+  it('shifts a topic right of the viewport back until it lies 40 px inside', () => {
+    const v = ensureVisibleView({ tx: 0, ty: 0, scale: 1 }, layout, 'n', size);
+    expect(v).toEqual({ tx: 1040 - 40 - 1100, ty: 0, scale: 1 });
+  });
+
+  it('shifts a topic above and left of the viewport down and right', () => {
+    const v = ensureVisibleView({ tx: -1100, ty: -200, scale: 1 }, layout, 'n', size);
+    expect(v).toEqual({ tx: -960, ty: -60, scale: 1 });
+  });
+
+  it('keeps the same view when the topic is inside or unknown', () => {
+    const view = { tx: -800, ty: 0, scale: 1 };
+    expect(ensureVisibleView(view, layout, 'n', size)).toBe(view);
+    expect(ensureVisibleView(view, layout, 'missing', size)).toBe(view);
+  });
+});
+
+describe('centeredView', () => {
+  it.each([
+    [0.3, 1],
+    [0.8, 0.8],
+  ])('from scale %f brings the topic to the middle just below %f', (from, below) => {
+    const v = centeredView({ tx: 0, ty: 0, scale: from }, layout, 'n', size)!;
+    expect(v.scale).toBeLessThan(below);
+    expect(v.scale).toBeGreaterThan(below - 0.2);
+    expect(1050 * v.scale + v.tx).toBeCloseTo(size.w / 2, 9);
+    expect(120 * v.scale + v.ty).toBeCloseTo(size.h / 2, 9);
+  });
+
+  it('does nothing for a topic without a place', () => {
+    expect(centeredView({ tx: 0, ty: 0, scale: 1 }, layout, 'missing', size)).toBeUndefined();
+  });
+});
