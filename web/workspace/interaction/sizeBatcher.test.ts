@@ -1,0 +1,93 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { SizeBatcher, type SizeMap } from './sizeBatcher';
+
+describe('SizeBatcher', () => {
+  let commits: SizeMap[];
+  let batcher: SizeBatcher;
+
+  beforeEach(() => {
+    vi.useFakeTimers();
+    commits = [];
+    batcher = new SizeBatcher((sizes) => commits.push(sizes), { a: { width: 100, height: 40 } });
+  });
+  afterEach(() => {
+    batcher.dispose();
+    vi.useRealTimers();
+  });
+
+  it('fifty reports within 10 ms make one commit, 60 ms after the first', () => {
+    for (let i = 0; i < 50; i++) {
+      batcher.report(`n${i}`, 80 + i, 36);
+      if (i % 5 === 4) vi.advanceTimersByTime(1);
+    }
+    vi.advanceTimersByTime(49);
+    expect(commits).toHaveLength(0);
+    vi.advanceTimersByTime(1);
+    expect(commits).toHaveLength(1);
+    expect(Object.keys(commits[0])).toHaveLength(51);
+    expect(commits[0].n49).toEqual({ width: 129, height: 36 });
+    expect(commits[0].a).toEqual({ width: 100, height: 40 });
+  });
+
+  it('a report during a burst does not push the flush back', () => {
+    batcher.report('b', 50, 36);
+    vi.advanceTimersByTime(59);
+    batcher.report('c', 50, 36);
+    vi.advanceTimersByTime(1);
+    expect(commits).toHaveLength(1);
+    expect(commits[0].c).toBeDefined();
+  });
+
+  it.each([
+    ['+0.5 px both ways', 100.5, 40.5, false],
+    ['-0.9 px width', 99.1, 40, false],
+    ['+1 px width', 101, 40, true],
+    ['+1 px height', 100, 41, true],
+  ])('change of %s against the committed size commits: %s', (_name, width, height, commits_) => {
+    batcher.report('a', width, height);
+    vi.advanceTimersByTime(60);
+    expect(commits.length > 0).toBe(commits_);
+  });
+
+  it('ignores a report within 1 px of the pending one', () => {
+    batcher.report('b', 50, 36);
+    batcher.report('b', 50.6, 36.4);
+    vi.advanceTimersByTime(60);
+    expect(commits[0].b).toEqual({ width: 50, height: 36 });
+  });
+
+  it('a box that returns to its committed size within the batch keeps that size', () => {
+    batcher.report('a', 140, 40);
+    batcher.report('a', 100, 40);
+    vi.advanceTimersByTime(60);
+    expect(commits).toHaveLength(0);
+  });
+
+  it('a forced report commits at once with the pending ones, and the timer then does nothing', () => {
+    batcher.report('b', 50, 36);
+    batcher.report('img', 218, 150, true);
+    expect(commits).toHaveLength(1);
+    expect(commits[0]).toMatchObject({ a: { width: 100 }, b: { width: 50 }, img: { width: 218 } });
+    vi.advanceTimersByTime(200);
+    expect(commits).toHaveLength(1);
+    // The forced commit is what later reports are compared with.
+    batcher.report('img', 218.4, 150);
+    vi.advanceTimersByTime(60);
+    expect(commits).toHaveLength(1);
+  });
+
+  it('keeps sizes of topics it has no other knowledge of and never drops entries', () => {
+    batcher.report('gone', 10, 10);
+    vi.advanceTimersByTime(60);
+    batcher.report('b', 20, 20);
+    vi.advanceTimersByTime(60);
+    expect(Object.keys(commits[1]).sort()).toEqual(['a', 'b', 'gone']);
+  });
+
+  it('dispose cancels a pending flush', () => {
+    batcher.report('b', 50, 36);
+    batcher.dispose();
+    vi.advanceTimersByTime(100);
+    expect(commits).toHaveLength(0);
+  });
+});
