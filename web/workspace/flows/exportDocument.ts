@@ -34,7 +34,11 @@ export async function exportDocument<Layout>(
         await deps.files.saveTextFile(name('opml'), exporters.exportOpml(doc), 'text/xml');
         break;
       case 'svg':
-        await deps.files.saveTextFile(name('svg'), exporters.exportSvg(doc, layout, { background }), 'image/svg+xml');
+        await deps.files.saveTextFile(
+          name('svg'),
+          exporters.exportSvg(doc, layout, { background }),
+          'image/svg+xml',
+        );
         break;
       case 'png': {
         const svg = exporters.exportSvg(doc, layout, { background });

@@ -3,21 +3,25 @@
 export const LINK_EDITOR_WIDTH = 280;
 export const LINK_EDITOR_MARGIN = 12;
 
-export interface BoxEdges {
+export interface Box {
   left: number;
   bottom: number;
+  width: number;
+  height: number;
 }
 
 /** Below the selected text, else below the topic's box; kept inside the window horizontally. */
 export function linkEditorPosition(
-  rangeBox: BoxEdges | null,
-  nodeBox: BoxEdges | null,
+  rangeBox: Box | null,
+  nodeBox: Box | null,
   innerWidth: number,
 ): { left: number; top: number } {
-  let pos = rangeBox ? { left: rangeBox.left, top: rangeBox.bottom + 6 } : { left: 0, top: 0 };
+  const emptyRange = !rangeBox || (rangeBox.width === 0 && rangeBox.height === 0);
+  let pos = emptyRange ? { left: 0, top: 0 } : { left: rangeBox.left, top: rangeBox.bottom + 6 };
   if (pos.left === 0 && pos.top === 0 && nodeBox) pos = { left: nodeBox.left, top: nodeBox.bottom + 6 };
   let left = pos.left;
-  if (left + LINK_EDITOR_WIDTH > innerWidth - LINK_EDITOR_MARGIN) left = innerWidth - LINK_EDITOR_WIDTH - LINK_EDITOR_MARGIN;
+  if (left + LINK_EDITOR_WIDTH > innerWidth - LINK_EDITOR_MARGIN)
+    left = innerWidth - LINK_EDITOR_WIDTH - LINK_EDITOR_MARGIN;
   if (left < LINK_EDITOR_MARGIN) left = LINK_EDITOR_MARGIN;
   return { left, top: pos.top };
 }
