@@ -5,13 +5,13 @@ import type { LayoutGeometry } from '../navigation/findNodeInDirection';
 /** n topics of 100 x 40 in one column from (0, 0), 50 px apart. */
 function column(n: number): { ids: string[]; layout: LayoutGeometry } {
   const ids = Array.from({ length: n }, (_, i) => `n${i}`);
-  const positions: Record<string, { x: number; y: number }> = {};
-  const measurements: Record<string, { width: number; height: number }> = {};
-  ids.forEach((id, i) => {
-    positions[id] = { x: 0, y: i * 50 };
-    measurements[id] = { width: 100, height: 40 };
-  });
-  return { ids, layout: { positions, measurements } };
+  return {
+    ids,
+    layout: {
+      positions: new Map(ids.map((id, i) => [id, { x: 0, y: i * 50 }])),
+      measurements: new Map(ids.map((id) => [id, { width: 100, height: 40 }])),
+    },
+  };
 }
 
 function input(n: number, over: Partial<CullingInput> = {}): CullingInput {
@@ -61,8 +61,8 @@ describe('computeRenderedNodeIds', () => {
 
   it('keeps the topic being edited and topics without geometry', () => {
     const base = input(500, { view: { tx: 1e6, ty: 1e6, scale: 1 }, editingId: 'n7' });
-    const positions = { ...base.layout.positions };
-    delete positions.n9;
+    const positions = new Map(base.layout.positions);
+    positions.delete('n9');
     expect(computeRenderedNodeIds({ ...base, layout: { ...base.layout, positions } })).toEqual(['n7', 'n9']);
   });
 });

@@ -33,8 +33,8 @@ export function computeRenderedNodeIds(input: CullingInput): readonly string[] {
   const bottom = (h - view.ty + m) / view.scale;
   return shownIds.filter((id) => {
     if (id === editingId) return true;
-    const pos = Object.hasOwn(layout.positions, id) ? layout.positions[id] : undefined;
-    const size = Object.hasOwn(layout.measurements, id) ? layout.measurements[id] : undefined;
+    const pos = layout.positions.get(id);
+    const size = layout.measurements.get(id);
     if (!pos || !size) return true;
     return !(pos.x + size.width < left || pos.x > right || pos.y + size.height < top || pos.y > bottom);
   });

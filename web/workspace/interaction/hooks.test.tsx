@@ -20,9 +20,9 @@ describe('interaction hooks', () => {
       first('a', 100, 40);
       first('b', 80, 36);
     });
-    expect(result.current.measuredSizes).toEqual({});
+    expect(result.current.measuredSizes.size).toBe(0);
     act(() => vi.advanceTimersByTime(60));
-    expect(result.current.measuredSizes).toEqual({
+    expect(Object.fromEntries(result.current.measuredSizes)).toEqual({
       a: { width: 100, height: 40 },
       b: { width: 80, height: 36 },
     });

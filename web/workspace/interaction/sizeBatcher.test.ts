@@ -8,7 +8,7 @@ describe('SizeBatcher', () => {
   beforeEach(() => {
     vi.useFakeTimers();
     commits = [];
-    batcher = new SizeBatcher((sizes) => commits.push(sizes), { a: { width: 100, height: 40 } });
+    batcher = new SizeBatcher((sizes) => commits.push(sizes), new Map([['a', { width: 100, height: 40 }]]));
   });
   afterEach(() => {
     batcher.dispose();
@@ -24,9 +24,9 @@ describe('SizeBatcher', () => {
     expect(commits).toHaveLength(0);
     vi.advanceTimersByTime(1);
     expect(commits).toHaveLength(1);
-    expect(Object.keys(commits[0])).toHaveLength(51);
-    expect(commits[0].n49).toEqual({ width: 129, height: 36 });
-    expect(commits[0].a).toEqual({ width: 100, height: 40 });
+    expect(commits[0].size).toBe(51);
+    expect(commits[0].get('n49')).toEqual({ width: 129, height: 36 });
+    expect(commits[0].get('a')).toEqual({ width: 100, height: 40 });
   });
 
   it('a report during a burst does not push the flush back', () => {
@@ -35,7 +35,7 @@ describe('SizeBatcher', () => {
     batcher.report('c', 50, 36);
     vi.advanceTimersByTime(1);
     expect(commits).toHaveLength(1);
-    expect(commits[0].c).toBeDefined();
+    expect(commits[0].has('c')).toBe(true);
   });
 
   it.each([
@@ -53,7 +53,7 @@ describe('SizeBatcher', () => {
     batcher.report('b', 50, 36);
     batcher.report('b', 50.6, 36.4);
     vi.advanceTimersByTime(60);
-    expect(commits[0].b).toEqual({ width: 50, height: 36 });
+    expect(commits[0].get('b')).toEqual({ width: 50, height: 36 });
   });
 
   it('a box that returns to its committed size within the batch keeps that size', () => {
@@ -67,7 +67,7 @@ describe('SizeBatcher', () => {
     batcher.report('b', 50, 36);
     batcher.report('img', 218, 150, true);
     expect(commits).toHaveLength(1);
-    expect(commits[0]).toMatchObject({ a: { width: 100 }, b: { width: 50 }, img: { width: 218 } });
+    expect([...commits[0]].map(([id, s]) => `${id}:${s.width}`)).toEqual(['a:100', 'b:50', 'img:218']);
     vi.advanceTimersByTime(200);
     expect(commits).toHaveLength(1);
     // The forced commit is what later reports are compared with.
@@ -81,7 +81,7 @@ describe('SizeBatcher', () => {
     vi.advanceTimersByTime(60);
     batcher.report('b', 20, 20);
     vi.advanceTimersByTime(60);
-    expect(Object.keys(commits[1]).sort()).toEqual(['a', 'b', 'gone']);
+    expect([...commits[1].keys()].sort()).toEqual(['a', 'b', 'gone']);
   });
 
   it('dispose cancels a pending flush', () => {

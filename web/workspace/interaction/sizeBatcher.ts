@@ -1,7 +1,7 @@
-import type { Size } from '../navigation/findNodeInDirection';
+import type { MeasuredSizes, Size } from '../../layout';
 import { globalTimers, type TimerApi } from './timers';
 
-export type SizeMap = Readonly<Record<string, Size>>;
+export type SizeMap = MeasuredSizes;
 
 export const SIZE_FLUSH_MS = 60;
 const SIZE_TOLERANCE_PX = 1;
@@ -26,14 +26,14 @@ export class SizeBatcher {
 
   constructor(
     private readonly onCommit: (sizes: SizeMap) => void,
-    initial: SizeMap = {},
+    initial: SizeMap = new Map(),
     private readonly timers: TimerApi = globalTimers,
   ) {
     this.committed = initial;
   }
 
   report(id: string, width: number, height: number, forced = false): void {
-    const committed = Object.hasOwn(this.committed, id) ? this.committed[id] : undefined;
+    const committed = this.committed.get(id);
     if (withinTolerance(committed, width, height)) {
       // Back to its committed size: a pending report for it is stale and must not win at the flush.
       this.pending.delete(id);
@@ -66,8 +66,7 @@ export class SizeBatcher {
 
   private commitPending(): void {
     if (this.pending.size === 0) return;
-    const next: Record<string, Size> = { ...this.committed };
-    for (const [id, size] of this.pending) next[id] = size;
+    const next = new Map([...this.committed, ...this.pending]);
     this.pending.clear();
     this.committed = next;
     this.onCommit(next);

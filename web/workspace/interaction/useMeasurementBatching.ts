@@ -5,7 +5,7 @@ export type BatchMeasurement = (id: string, width: number, height: number, force
 
 /** The committed box sizes and the one stable `onMeasured` every topic box reports through. */
 export function useMeasurementBatching(): { measuredSizes: SizeMap; batchMeasurement: BatchMeasurement } {
-  const [measuredSizes, setMeasuredSizes] = useState<SizeMap>({});
+  const [measuredSizes, setMeasuredSizes] = useState<SizeMap>(() => new Map());
   const batcher = useRef<SizeBatcher | null>(null);
   const get = () => (batcher.current ??= new SizeBatcher(setMeasuredSizes));
   useEffect(() => () => batcher.current?.dispose(), []);

@@ -20,14 +20,10 @@ function chord(spec: string, target: KeyTargetKind = 'other'): AppKeyEvent {
 }
 
 const box = (x: number, y: number) => ({ x, y });
+const corners = { root: box(0, 0), a: box(200, 0), b: box(200, 100), c: box(-200, 0) };
 const layout: LayoutGeometry = {
-  positions: { root: box(0, 0), a: box(200, 0), b: box(200, 100), c: box(-200, 0) },
-  measurements: {
-    root: { width: 100, height: 40 },
-    a: { width: 100, height: 40 },
-    b: { width: 100, height: 40 },
-    c: { width: 100, height: 40 },
-  },
+  positions: new Map(Object.entries(corners)),
+  measurements: new Map(Object.keys(corners).map((id) => [id, { width: 100, height: 40 }])),
 };
 
 function stateWith(overrides: Partial<AppKeyState> = {}): AppKeyState {

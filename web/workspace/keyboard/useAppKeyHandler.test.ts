@@ -46,7 +46,7 @@ const baseState: AppKeyState = {
   commandPaletteOpen: false,
   viewportWidth: 800,
   viewportHeight: 600,
-  layout: { positions: {}, measurements: {} },
+  layout: { positions: new Map(), measurements: new Map() },
   visibleNodeIds: ['root'],
 };
 

@@ -3,13 +3,11 @@ import { findNodeInDirection, type Direction, type LayoutGeometry } from './find
 
 /** A layout of boxes 40 x 20 given by their centres. */
 function layoutOf(centres: Record<string, [number, number]>): LayoutGeometry {
-  const positions: LayoutGeometry['positions'] = {};
-  const measurements: LayoutGeometry['measurements'] = {};
-  for (const [id, [cx, cy]] of Object.entries(centres)) {
-    Object.assign(positions, { [id]: { x: cx - 20, y: cy - 10 } });
-    Object.assign(measurements, { [id]: { width: 40, height: 20 } });
-  }
-  return { positions, measurements };
+  const entries = Object.entries(centres);
+  return {
+    positions: new Map(entries.map(([id, [cx, cy]]) => [id, { x: cx - 20, y: cy - 10 }])),
+    measurements: new Map(entries.map(([id]) => [id, { width: 40, height: 20 }])),
+  };
 }
 
 describe('findNodeInDirection', () => {
@@ -88,8 +86,14 @@ describe('findNodeInDirection', () => {
   it('uses the measured size for the centre, not the corner', () => {
     // Corners level, but the wide start box puts its centre right of the candidate's.
     const layout: LayoutGeometry = {
-      positions: { s: { x: 0, y: 0 }, a: { x: 100, y: 0 } },
-      measurements: { s: { width: 400, height: 20 }, a: { width: 20, height: 20 } },
+      positions: new Map([
+        ['s', { x: 0, y: 0 }],
+        ['a', { x: 100, y: 0 }],
+      ]),
+      measurements: new Map([
+        ['s', { width: 400, height: 20 }],
+        ['a', { width: 20, height: 20 }],
+      ]),
     };
     expect(findNodeInDirection(layout, 's', 'right', ['s', 'a'])).toBeUndefined();
     expect(findNodeInDirection(layout, 's', 'left', ['s', 'a'])).toBe('a');
@@ -99,14 +103,9 @@ describe('findNodeInDirection', () => {
     const layout = layoutOf({ s: [0, 0], a: [100, 0] });
     expect(findNodeInDirection(layout, 'missing', 'right', ['a'])).toBeUndefined();
     const partial: LayoutGeometry = {
-      positions: { ...layout.positions, ghost: { x: 40, y: -10 } },
+      positions: new Map([...layout.positions, ['ghost', { x: 40, y: -10 }]]),
       measurements: layout.measurements,
     };
     expect(findNodeInDirection(partial, 's', 'right', ['ghost', 'a', 'nowhere'])).toBe('a');
-  });
-
-  it('does not read inherited keys as topics', () => {
-    const layout = layoutOf({ s: [0, 0] });
-    expect(findNodeInDirection(layout, 's', 'right', ['constructor', 'toString'])).toBeUndefined();
   });
 });

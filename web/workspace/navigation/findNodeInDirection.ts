@@ -1,16 +1,12 @@
 import type { Point } from '../../model/types';
+import type { Size } from '../../layout';
 
 export type Direction = 'up' | 'down' | 'left' | 'right';
 
-export interface Size {
-  width: number;
-  height: number;
-}
-
-/** The part of a layout that spatial navigation, culling and drag read. */
+/** The part of a layout (`LayoutResult`) that spatial navigation and culling read. */
 export interface LayoutGeometry {
-  positions: Readonly<Record<string, Point>>;
-  measurements: Readonly<Record<string, Size>>;
+  positions: ReadonlyMap<string, Point>;
+  measurements: ReadonlyMap<string, Size>;
 }
 
 interface Cone {
@@ -29,8 +25,8 @@ const CONES: Record<Direction, Cone> = {
 const SECONDARY_WEIGHT = 1.5;
 
 function centreOf(layout: LayoutGeometry, id: string): Point | undefined {
-  const pos = Object.hasOwn(layout.positions, id) ? layout.positions[id] : undefined;
-  const size = Object.hasOwn(layout.measurements, id) ? layout.measurements[id] : undefined;
+  const pos = layout.positions.get(id);
+  const size = layout.measurements.get(id);
   if (!pos || !size) return undefined;
   return { x: pos.x + size.width / 2, y: pos.y + size.height / 2 };
 }
