@@ -7,7 +7,8 @@ import type { MapDocument, NodeImage } from '../../model/types';
 
 export interface TabInfo {
   id: string;
-  title: string;
+  /** A document read from a file may have no title. */
+  title?: string;
   dirty: boolean;
 }
 

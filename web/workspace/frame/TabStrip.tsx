@@ -52,7 +52,7 @@ export function TabStrip({ tabs, activeDocId, onSwitch, onClose, onRename, onNew
               {tab.dirty && <span className="qv-tab__dot" role="img" aria-label={t('tab.unsaved')} />}
               {editing ? (
                 <TabTitleField
-                  initial={tab.title}
+                  initial={tab.title ?? ''}
                   onCommit={(title) => {
                     setEditingId(null);
                     onRename(tab.id, title);
