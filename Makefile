@@ -1,5 +1,5 @@
 # Every entry point runs setup first, so a fresh machine needs nothing else.
-.PHONY: setup run web test bench page test-static test-unit test-e2e
+.PHONY: setup run web test bench page test-static test-unit test-e2e shell test-shell
 
 setup:
 	@scripts/setup
@@ -10,10 +10,15 @@ page: setup
 web: setup
 	npx vite
 
-run: setup
-	npx vite
+run: setup page shell
+	./build/sorvia
 
-test: setup test-static test-unit test-e2e
+# The desktop program: dist/ becomes its compiled-in page table, so it builds after the page.
+shell: page
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build build -j2
+
+test: setup test-static test-unit test-e2e test-shell
 
 test-static:
 	npx tsc --noEmit -p tsconfig.json
@@ -27,5 +32,9 @@ test-unit:
 test-e2e: page
 	npx vitest run --config web/e2e/vitest.config.ts
 
-bench: setup
+# Unit tests, the Secret Service round trip and the real executable under Xvfb.
+test-shell: shell
+	scripts/shell-test
+
+bench: setup shell
 	npx vitest run --config bench/vitest.config.ts

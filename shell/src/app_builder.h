@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bridge/call.h"
+#include "bridge/service_list.h"
+#include "services/credential_service.h"
+#include "services/dialog_service.h"
+#include "services/file_scope.h"
+
+namespace sorvia {
+
+// What the registered services are built on once the application exists.
+struct AppRuntime {
+  FileScope& scope;
+  FileDialogs& dialogs;
+  SecretStore& secrets;
+  bridge::Executor pool;    // the worker pool, for blocking work
+  bridge::Executor serial;  // one worker that keeps the order of what it is given
+};
+
+using ServiceFactory = std::function<std::unique_ptr<bridge::Service>(AppRuntime&)>;
+using SetupStep = std::function<std::optional<std::string>()>;  // an error text, or nullopt for success
+
+class AppBuilder {
+ public:
+  // Draws this run's invoke key and prepares the bridge script.
+  AppBuilder();
+
+  AppBuilder& registerService(std::string name, ServiceFactory factory);
+  AppBuilder& setSetup(SetupStep step);
+
+  const std::string& invokeKey() const { return invokeKey_; }
+  const std::string& bridgeScript() const { return bridgeScript_; }
+  std::vector<std::string> serviceNames() const;
+  const SetupStep& setup() const { return setup_; }
+
+  // The shell's own services first, then the registered ones in registration order.
+  void buildServices(AppRuntime& runtime, bridge::ServiceList& out) const;
+
+ private:
+  std::string invokeKey_;
+  std::string bridgeScript_;
+  std::vector<std::pair<std::string, ServiceFactory>> services_;
+  SetupStep setup_;
+};
+
+}  // namespace sorvia

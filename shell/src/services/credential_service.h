@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "bridge/call.h"
+
+namespace sorvia {
+
+struct SecretError {
+  std::string message;
+};
+
+// The protected credential storage of the signed-in user.
+class SecretStore {
+ public:
+  virtual ~SecretStore() = default;
+  virtual std::optional<SecretError> store(const std::string& name, const std::string& secret) = 0;
+  virtual std::variant<std::optional<std::string>, SecretError> lookup(const std::string& name) = 0;
+  virtual std::optional<SecretError> clear(const std::string& name) = 0;
+};
+
+// "plugin:credentials|set" {name, secret}, "|get" {name} -> text or null, "|delete" {name}. The serial
+// executor keeps the page's order of writes for a name.
+class CredentialService : public bridge::Service {
+ public:
+  CredentialService(SecretStore& store, bridge::Executor serial)
+      : store_(store), serial_(std::move(serial)) {}
+  std::string_view name() const override { return "credentials"; }
+  bool handle(std::string_view command, const bridge::Call& call, const bridge::Respond& respond) override;
+
+ private:
+  SecretStore& store_;
+  bridge::Executor serial_;
+};
+
+}  // namespace sorvia

@@ -1,0 +1,190 @@
+#include "fs_service.h"
+
+#include <fcntl.h>
+#include <glib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "percent.h"
+#include "random/random_source.h"
+#include "write_options.h"
+
+namespace sorvia {
+
+using bridge::Bytes;
+using bridge::Call;
+using bridge::Reply;
+
+namespace {
+
+std::string systemError(int err) { return std::strerror(err); }
+
+Reply openFailed(const std::string& path, int err) {
+  return Reply::fail("failed to open file at path: " + path + " with error: " + systemError(err));
+}
+
+Reply writeFailed(const std::string& path, int err) {
+  return Reply::fail("failed to write bytes to file at path: " + path + " with error: " + systemError(err));
+}
+
+// A file URL becomes its local path; any other text is taken as a path.
+std::string resolvePath(const std::string& text) {
+  if (text.rfind("file://", 0) == 0) {
+    if (gchar* local = g_filename_from_uri(text.c_str(), nullptr, nullptr)) {
+      std::string out(local);
+      g_free(local);
+      return out;
+    }
+  }
+  return text;
+}
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() { return std::exchange(fd_, -1); }
+
+ private:
+  int fd_;
+};
+
+int writeAll(int fd, const Bytes& data) {
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+std::optional<Bytes> bodyBytes(const Call& call) {
+  if (call.raw) return call.raw;
+  if (!call.args.is_array()) return std::nullopt;
+  Bytes out;
+  out.reserve(call.args.size());
+  for (const auto& v : call.args) {
+    if (!v.is_number_integer()) return std::nullopt;
+    const auto n = v.get<long long>();
+    if (n < 0 || n > 255) return std::nullopt;
+    out.push_back(static_cast<std::uint8_t>(n));
+  }
+  return out;
+}
+
+// Replaces the file through a temporary sibling so that a failed write leaves the old content whole.
+Reply replaceAtomically(const std::string& path, const Bytes& data, bool create) {
+  std::string target = path;
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    if (char* real = ::realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
+  struct stat st {};
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (!exists && (errno != ENOENT || !create)) return openFailed(path, errno);
+  if (exists && S_ISDIR(st.st_mode)) return openFailed(path, EISDIR);
+  if (exists && ::access(target.c_str(), W_OK) != 0) return openFailed(path, errno);
+
+  const auto slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash == 0 ? 1 : slash);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  char suffix[17];
+  std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(randomU64()));
+  const std::string temp = dir + "/." + base + "." + suffix + ".tmp";
+
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (fd.get() < 0) return openFailed(path, errno);
+  int err = writeAll(fd.get(), data);
+  if (!err && exists && ::fchmod(fd.get(), st.st_mode & 07777) != 0) err = errno;
+  if (!err && ::fsync(fd.get()) != 0) err = errno;
+  if (!err && ::close(fd.release()) != 0) err = errno;
+  if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
+  if (err) {
+    ::unlink(temp.c_str());
+    return writeFailed(path, err);
+  }
+  return Reply::json(nullptr);
+}
+
+Reply writeInPlace(const std::string& path, const Bytes& data, const WriteOptions& o) {
+  int flags = O_WRONLY | O_CLOEXEC;
+  if (o.append) flags |= O_APPEND;
+  if (o.create || o.createNew) flags |= O_CREAT;
+  if (o.createNew) flags |= O_EXCL;
+  Fd fd(::open(path.c_str(), flags, 0666));
+  if (fd.get() < 0) return openFailed(path, errno);
+  if (const int err = writeAll(fd.get(), data)) return writeFailed(path, err);
+  return Reply::json(nullptr);
+}
+
+}  // namespace
+
+Reply readFileCommand(const FileScope& scope, const Call& call) {
+  if (!call.args.is_object() || !call.args.contains("path") || !call.args["path"].is_string()) {
+    return Reply::fail("missing file path");
+  }
+  const std::string path = resolvePath(call.args["path"].get<std::string>());
+  if (!scope.admits(path)) return Reply::fail("forbidden path: " + path);
+  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return openFailed(path, errno);
+  Bytes out;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t buf[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return Reply::fail("failed to read file as text at path: " + path +
+                         " with error: " + systemError(errno));
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buf, buf + n);
+  }
+  return Reply::raw(std::move(out));
+}
+
+Reply writeFileCommand(const FileScope& scope, const Call& call) {
+  const auto header = call.header("path");
+  if (!header) return Reply::fail("missing file path");
+  const std::string decoded = percentDecode(*header);
+  if (!isValidUtf8(decoded) || decoded.find('\0') != std::string::npos) {
+    return Reply::fail("path is not a valid UTF-8");
+  }
+  const auto options = parseWriteOptions(call.header("options"));
+  const auto body = bodyBytes(call);
+  if (!body) return Reply::fail("unexpected invoke body");
+  const std::string path = resolvePath(decoded);
+  if (!scope.admits(path)) return Reply::fail("forbidden path: " + path);
+  if (options.append || options.createNew) return writeInPlace(path, *body, options);
+  return replaceAtomically(path, *body, options.create);
+}
+
+bool FsService::handle(std::string_view command, const Call& call, const bridge::Respond& respond) {
+  Reply (*run)(const FileScope&, const Call&) = nullptr;
+  if (command == "read_file" || command == "read_text_file") run = readFileCommand;
+  if (command == "write_file" || command == "write_text_file") run = writeFileCommand;
+  if (!run) return false;
+  executor_([this, run, call, respond] { respond(run(scope_, call)); });
+  return true;
+}
+
+}  // namespace sorvia

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "bridge/call.h"
+#include "file_scope.h"
+
+namespace sorvia {
+
+// "plugin:fs|read_file" and "plugin:fs|read_text_file": one behaviour, the whole file as raw bytes.
+bridge::Reply readFileCommand(const FileScope& scope, const bridge::Call& call);
+// "plugin:fs|write_file" and "plugin:fs|write_text_file": raw body, headers "path" and "options".
+bridge::Reply writeFileCommand(const FileScope& scope, const bridge::Call& call);
+
+class FsService : public bridge::Service {
+ public:
+  FsService(const FileScope& scope, bridge::Executor executor)
+      : scope_(scope), executor_(std::move(executor)) {}
+  std::string_view name() const override { return "fs"; }
+  bool handle(std::string_view command, const bridge::Call& call, const bridge::Respond& respond) override;
+
+ private:
+  const FileScope& scope_;
+  bridge::Executor executor_;
+};
+
+}  // namespace sorvia

@@ -1,0 +1,296 @@
+// The web-view half of the platform seam: the window "main" with its WebKitGTK view, the app scheme, the
+// bridge channel, the page's confirm() and the navigation lock. Loaded at start by the executable.
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/webview_module.h"
+
+namespace sorvia::platform {
+
+namespace {
+
+struct WindowState {
+  WebviewSpec spec;
+  WebviewHost* host = nullptr;
+  GtkWidget* window = nullptr;
+  WebKitWebView* view = nullptr;
+  JSCContext* replyContext = nullptr;
+  bool firstLoadDone = false;
+  bool closing = false;
+};
+
+bool isAppAddress(const WindowState& s, const char* uri) {
+  if (!uri) return false;
+  const std::string u(uri);
+  return u == s.spec.appOrigin || u.rfind(s.spec.appOrigin + "/", 0) == 0;
+}
+
+void onSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
+  auto* s = static_cast<WindowState*>(data);
+  const auto answer = s->host->answerScheme(webkit_uri_scheme_request_get_uri(request));
+  GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+  GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+  WebKitURISchemeResponse* response =
+      webkit_uri_scheme_response_new(stream, static_cast<gint64>(answer.body.size()));
+  webkit_uri_scheme_response_set_status(response, answer.status, nullptr);
+  webkit_uri_scheme_response_set_content_type(response, answer.contentType.c_str());
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  for (const auto& [name, value] : answer.headers)
+    soup_message_headers_append(headers, name.c_str(), value.c_str());
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+  g_bytes_unref(bytes);
+}
+
+gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                   gpointer data) {
+  auto* s = static_cast<WindowState*>(data);
+  std::string frame;
+  if (jsc_value_is_string(value)) {
+    gchar* text = jsc_value_to_string(value);
+    frame = text;
+    g_free(text);
+  }
+  const char* page = webkit_web_view_get_uri(s->view);
+  // Dropping the last reference without an answer leaves the page's call unanswered.
+  std::shared_ptr<WebKitScriptMessageReply> held(webkit_script_message_reply_ref(reply),
+                                                 webkit_script_message_reply_unref);
+  JSCContext* ctx = s->replyContext;
+  s->host->onMessage(frame, page ? page : "", [held, ctx](const std::string& text) {
+    JSCValue* v = jsc_value_new_string(ctx, text.c_str());
+    webkit_script_message_reply_return_value(held.get(), v);
+    g_object_unref(v);
+  });
+  return TRUE;
+}
+
+gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                        gpointer data) {
+  auto* s = static_cast<WindowState*>(data);
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+    webkit_policy_decision_ignore(decision);
+    return TRUE;
+  }
+  if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+    auto* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    const bool leaving = s->closing && uri && std::string(uri) == "about:blank";
+    if (!isAppAddress(*s, uri) && !leaving) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
+
+struct ConfirmJob {
+  WebKitScriptDialog* dialog;
+};
+
+gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+  auto* s = static_cast<WindowState*>(data);
+  switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM: {
+      // Answered later from the dialog's response; the page waits meanwhile and the window stays live.
+      webkit_script_dialog_ref(dialog);
+      GtkWidget* question = gtk_message_dialog_new(
+          GTK_WINDOW(s->window),
+          static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+          GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, "%s", webkit_script_dialog_get_message(dialog));
+      gtk_window_set_title(GTK_WINDOW(question), s->spec.window.title.data());
+      g_signal_connect(question, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer job) {
+                         auto* sd = static_cast<WebKitScriptDialog*>(job);
+                         webkit_script_dialog_confirm_set_confirmed(sd, response == GTK_RESPONSE_OK);
+                         webkit_script_dialog_close(sd);
+                         webkit_script_dialog_unref(sd);
+                         gtk_widget_destroy(GTK_WIDGET(d));
+                       }),
+                       dialog);
+      gtk_widget_show(question);
+      return TRUE;
+    }
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
+      // Closing never asks (the page's autosave is its protection).
+      webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
+      return TRUE;
+    case WEBKIT_SCRIPT_DIALOG_ALERT: {
+      GtkWidget* message =
+          gtk_message_dialog_new(GTK_WINDOW(s->window), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_INFO,
+                                 GTK_BUTTONS_OK, "%s", webkit_script_dialog_get_message(dialog));
+      g_signal_connect(message, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+      gtk_widget_show(message);
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+  auto* s = static_cast<WindowState*>(data);
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  const char* uri = webkit_web_view_get_uri(view);
+  if (isAppAddress(*s, uri)) s->firstLoadDone = true;
+  // The page has been left after its hide and unload handlers ran: now the window can go.
+  if (s->closing && uri && std::string(uri) == "about:blank") gtk_widget_destroy(s->window);
+}
+
+void onProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
+  auto* s = static_cast<WindowState*>(data);
+  const char* why = reason == WEBKIT_WEB_PROCESS_CRASHED ? "crashed" : "ended";
+  if (!s->firstLoadDone) {
+    s->host->onFatal(std::string("Failed to setup app: the web process ") + why + " before the page loaded");
+    return;
+  }
+  std::fprintf(stderr, "sorvia: the web process %s; reloading the page\n", why);
+  webkit_web_view_reload(view);
+}
+
+void beginClose(WindowState* s) {
+  if (s->closing) return;
+  s->closing = true;
+  // Hidden first, so the page sees itself hidden; then leaving it runs its pagehide and unload handlers.
+  gtk_widget_hide(s->window);
+  webkit_web_view_load_uri(s->view, "about:blank");
+  g_timeout_add_seconds(
+      3,
+      [](gpointer window) -> gboolean {
+        if (GTK_IS_WIDGET(window)) gtk_widget_destroy(GTK_WIDGET(window));
+        return G_SOURCE_REMOVE;
+      },
+      s->window);
+}
+
+gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  beginClose(static_cast<WindowState*>(data));
+  return TRUE;
+}
+
+void onViewClose(WebKitWebView*, gpointer data) { beginClose(static_cast<WindowState*>(data)); }
+
+WebKitWebView* onAutomationCreateView(WebKitAutomationSession*, gpointer data) {
+  return static_cast<WindowState*>(data)->view;
+}
+
+void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gpointer data) {
+  auto* s = static_cast<WindowState*>(data);
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, s->spec.appName.c_str());
+  webkit_application_info_set_version(info, s->spec.appVersion.major, s->spec.appVersion.minor,
+                                      s->spec.appVersion.patch);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateView), s);
+}
+
+void setIcon(GtkWindow* window) {
+  const auto& icon = config::windowIcon();
+  GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon.data(), GDK_COLORSPACE_RGB, TRUE, 8, config::kIconSize,
+                                               config::kIconSize, config::kIconSize * 4, nullptr, nullptr);
+  gtk_window_set_icon(window, pixbuf);
+  g_object_unref(pixbuf);
+}
+
+class Module : public WebviewModule {
+ public:
+  GtkWidget* createWindow(const WebviewSpec& spec, WebviewHost& host, std::string& error) override {
+    auto* s = new WindowState{spec, &host};  // lives as long as the process
+    s->replyContext = jsc_context_new();
+
+    WebKitWebsiteDataManager* data =
+        webkit_website_data_manager_new("base-data-directory", spec.dataDirectory.c_str(),
+                                        "base-cache-directory", spec.cacheDirectory.c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data);
+    g_object_unref(data);
+    if (!context) {
+      error = "cannot create the web context";
+      return nullptr;
+    }
+    webkit_web_context_register_uri_scheme(context, spec.scheme.c_str(), onSchemeRequest, s, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, spec.scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, spec.scheme.c_str());
+    if (spec.automation) {
+      webkit_web_context_set_automation_allowed(context, TRUE);
+      g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), s);
+    }
+
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    const std::string allowed = spec.appOrigin + "/*";
+    const gchar* allowList[] = {allowed.c_str(), nullptr};
+    for (const auto& source : spec.userScripts) {
+      WebKitUserScript* script =
+          webkit_user_script_new(source.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                                 WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
+      webkit_user_content_manager_add_script(content, script);
+      webkit_user_script_unref(script);
+    }
+    const std::string signal = "script-message-with-reply-received::" + spec.channelName;
+    g_signal_connect(content, signal.c_str(), G_CALLBACK(onMessage), s);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, spec.channelName.c_str(),
+                                                                           nullptr);
+
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_enable_developer_extras(settings, spec.window.devtools);
+    webkit_settings_set_enable_javascript(settings, TRUE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+
+    s->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                           "user-content-manager", content, "settings", settings,
+                                           "is-controlled-by-automation", spec.automation, nullptr));
+    g_object_unref(settings);
+    g_object_unref(content);
+    g_signal_connect(s->view, "decide-policy", G_CALLBACK(onDecidePolicy), s);
+    g_signal_connect(s->view, "create", G_CALLBACK(onCreate), s);
+    g_signal_connect(s->view, "script-dialog", G_CALLBACK(onScriptDialog), s);
+    g_signal_connect(s->view, "load-changed", G_CALLBACK(onLoadChanged), s);
+    g_signal_connect(s->view, "web-process-terminated", G_CALLBACK(onProcessTerminated), s);
+    g_signal_connect(s->view, "close", G_CALLBACK(onViewClose), s);
+
+    s->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWindow* window = GTK_WINDOW(s->window);
+    gtk_window_set_title(window, spec.window.title.data());
+    gtk_window_set_default_size(window, spec.window.width, spec.window.height);
+    GdkGeometry hints{};
+    hints.min_width = spec.window.minWidth;
+    hints.min_height = spec.window.minHeight;
+    gtk_window_set_geometry_hints(window, nullptr, &hints, GDK_HINT_MIN_SIZE);
+    if (spec.window.center) gtk_window_set_position(window, GTK_WIN_POS_CENTER);
+    gtk_window_set_resizable(window, spec.window.resizable);
+    gtk_window_set_decorated(window, spec.window.decorations);
+    setIcon(window);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(s->view));
+    g_signal_connect(s->window, "delete-event", G_CALLBACK(onDeleteEvent), s);
+    g_signal_connect(
+        s->window, "destroy",
+        G_CALLBACK(+[](GtkWidget*, gpointer data) { static_cast<WindowState*>(data)->host->onClosed(); }), s);
+
+    webkit_web_view_load_uri(s->view, spec.startUrl.c_str());
+    if (spec.window.visible) gtk_widget_show_all(s->window);
+    if (spec.window.focus) gtk_widget_grab_focus(GTK_WIDGET(s->view));
+    return s->window;
+  }
+
+  const char* runtimeVersion() const override {
+    static const std::string v = std::to_string(webkit_get_major_version()) + "." +
+                                 std::to_string(webkit_get_minor_version()) + "." +
+                                 std::to_string(webkit_get_micro_version());
+    return v.c_str();
+  }
+};
+
+}  // namespace
+
+}  // namespace sorvia::platform
+
+extern "C" __attribute__((visibility("default"))) sorvia::platform::WebviewModule* sorvia_webview_module() {
+  static sorvia::platform::Module module;
+  return &module;
+}
