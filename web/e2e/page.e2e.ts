@@ -9,8 +9,11 @@ afterAll(async () => {
   await browser?.close();
 });
 it('loads', async () => {
-  const { page, consoleErrors } = await openEditor(browser);
-  await page.waitForSelector('#root');
-  await page.screenshot({ path: '/tmp/sorvia-page.png' });
-  expect(consoleErrors).toEqual([]);
+  for (const scheme of ['light', 'dark'] as const) {
+    const { page, consoleErrors } = await openEditor(browser, { colorScheme: scheme });
+    await page.waitForSelector('.qv-node');
+    await page.waitForTimeout(300);
+    await page.screenshot({ path: `/tmp/sorvia-${scheme}.png` });
+    expect(consoleErrors).toEqual([]);
+  }
 });

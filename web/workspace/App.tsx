@@ -1,0 +1,184 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import type { PointerEvent as ReactPointerEvent } from 'react';
+import { MemoConnectorLayer } from '../canvas/connectors/ConnectorLayer';
+import { inlinePlainText } from '../canvas/markup';
+import { MemoNodeView } from '../canvas/node/NodeView';
+import { MemoPerfHud } from '../canvas/perf/PerfHud';
+import { canvasTransform } from '../canvas/viewport/viewport';
+import { usePanZoomGestures } from '../canvas/viewport/usePanZoomGestures';
+import { useViewport } from '../canvas/viewport/useViewport';
+import { useI18n } from '../i18n';
+import { applyPaletteVars, computeLayout, getPalette, type Size } from '../layout';
+import { useDocStore } from '../model';
+import { searchHits as findSearchHits, visibleNodeIds as findVisibleNodeIds } from './app/shownTopics';
+import { useViewOperations } from './app/useViewOperations';
+import { ShortcutsModal } from './frame/ShortcutsModal';
+import { StatusBar } from './frame/StatusBar';
+import { useMeasurementBatching } from './interaction/useMeasurementBatching';
+import { useAppliedTheme, useThemePreference } from './theme/useThemePreference';
+
+const PRIMARY_BUTTON = 0;
+const NO_IDS: ReadonlySet<string> = new Set();
+
+/** Topic boxes keep calling the instances they were last drawn with, so these never change. */
+function noTopicPress(): void {
+  // The canvas drag of topics plugs in here (its press handler).
+}
+
+export function App() {
+  useI18n(); // every view follows the interface language
+  const doc = useDocStore((s) => s.doc);
+  const selectedIds = useDocStore((s) => s.selectedIds);
+  const editingId = useDocStore((s) => s.editingId);
+
+  const [outlineOpen] = useState(true);
+  const [inspectorOpen] = useState(false);
+  const [shortcutsOpen, setShortcutsOpen] = useState(false);
+  const [searchOpen] = useState(false);
+  const [searchQuery] = useState('');
+  const [searchIndex, setSearchIndex] = useState(0);
+  const [, setNoteNodeId] = useState<string | null>(null);
+  const leavingIds = NO_IDS;
+  const { measuredSizes, batchMeasurement } = useMeasurementBatching();
+  const themePreference = useThemePreference();
+  const { state: view, fitTo, setViewport, zoomAt, panBy } = useViewport();
+
+  // The element is kept in state too: the gestures bind once a drawing has made it known.
+  const viewportRef = useRef<HTMLDivElement | null>(null);
+  const [viewportEl, setViewportEl] = useState<HTMLDivElement | null>(null);
+  const attachViewport = useCallback((el: HTMLDivElement | null) => {
+    viewportRef.current = el;
+    setViewportEl(el);
+  }, []);
+
+  const primaryId = useMemo(() => {
+    let last: string | null = null;
+    for (const id of selectedIds) last = id;
+    return last;
+  }, [selectedIds]);
+  const palette = useMemo(() => getPalette(doc.theme?.palette), [doc.theme?.palette]);
+  const measured = useMemo(() => new Map<string, Size>(Object.entries(measuredSizes)), [measuredSizes]);
+  const layout = useMemo(() => computeLayout(doc, measured), [doc, measured]);
+  const visibleNodeIds = useMemo(() => findVisibleNodeIds(doc, leavingIds), [doc, leavingIds]);
+  const visibleSet = useMemo(() => new Set(visibleNodeIds), [visibleNodeIds]);
+  const searchHits = useMemo(() => findSearchHits(doc, searchQuery), [doc, searchQuery]);
+  const hitSet = useMemo(() => new Set(searchHits), [searchHits]);
+  // An index past the hits (or with none) returns to the first.
+  if (searchIndex !== 0 && searchIndex >= searchHits.length) setSearchIndex(0);
+  const currentHitId = searchHits[searchIndex] ?? null;
+  // Culling of large maps plugs in here; below its threshold every shown topic is drawn.
+  const renderedNodeIds = visibleNodeIds;
+
+  const viewOps = useViewOperations(viewportRef, { fitTo, setViewport }, layout, view, visibleSet);
+  const { fitAll, ensureNodeVisible } = viewOps;
+
+  // A new topic is brought into view once the layout has placed it.
+  const pendingRevealId = useRef<string | null>(null);
+  const [revealRequest, setRevealRequest] = useState(0);
+  const onAddChild = useCallback((id: string) => {
+    const newId = useDocStore.getState().addChild(id);
+    if (!newId) return;
+    pendingRevealId.current = newId;
+    setRevealRequest((n) => n + 1);
+  }, []);
+  const onOpenNote = useCallback((id: string) => setNoteNodeId(id), []);
+
+  const { isPanning } = usePanZoomGestures(viewportEl, zoomAt, panBy);
+
+  // Start-up, after the children's own first effects, in this order.
+  // 1. Preferences: the node font size and the recent-files limit are applied here.
+  // 2-3. Autosave: the recovery prompt, then the store watch, its timer and its hide and unload listeners.
+  // 4. The palette's colour variables.
+  useEffect(() => applyPaletteVars(palette), [palette]);
+  // 5. The gestures are bound from the drawing that knows the viewport element (above).
+  // 6. The theme, following the system colour scheme while the preference is "system".
+  useAppliedTheme(themePreference.pref);
+  // 7. Fit at start and whenever the active document changes; never after edits or the settle.
+  const lastFittedDocId = useRef<string | null>(null);
+  useEffect(() => {
+    if (lastFittedDocId.current === doc.id) return;
+    lastFittedDocId.current = doc.id;
+    fitAll();
+  }, [doc.id, layout, fitAll]);
+  // 8. Search index, pending reveal and the current hit.
+  useEffect(() => {
+    const id = pendingRevealId.current;
+    if (!id || !layout.positions.has(id)) return;
+    pendingRevealId.current = null;
+    ensureNodeVisible(id);
+  }, [revealRequest, layout, ensureNodeVisible]);
+  useEffect(() => {
+    if (searchOpen && currentHitId && layout.positions.has(currentHitId)) ensureNodeVisible(currentHitId);
+  }, [searchOpen, currentHitId, layout, view, ensureNodeVisible]);
+  // 9-11. The window listener of "qv-ai-stagger", the key handler and the image paste handler go here.
+
+  const onViewportPointerDown = (e: ReactPointerEvent<HTMLDivElement>) => {
+    if (e.button !== PRIMARY_BUTTON) return;
+    if (e.target instanceof Element && e.target.closest('.qv-node')) return;
+    useDocStore.getState().select(null);
+  };
+
+  const primaryNode = primaryId && Object.hasOwn(doc.nodes, primaryId) ? doc.nodes[primaryId] : undefined;
+  const presentSelected = [...selectedIds].filter((id) => Object.hasOwn(doc.nodes, id)).length;
+
+  return (
+    <div className="qv-app">
+      {/* The top bar and the tab bar take these rows. */}
+      <header className="qv-topbar" />
+      <nav className="qv-tabbar" />
+      <div className="qv-body">
+        {/* The outline panel takes this column while it is open. */}
+        {outlineOpen && <aside className="qv-outline" />}
+        <div
+          ref={attachViewport}
+          className={isPanning ? 'qv-viewport is-panning' : 'qv-viewport'}
+          onPointerDown={onViewportPointerDown}
+        >
+          <div className="qv-canvas" style={{ transform: canvasTransform(view) }}>
+            <MemoConnectorLayer doc={doc} layout={layout} />
+            {renderedNodeIds.map((id) => {
+              const node = doc.nodes[id];
+              const pos = layout.positions.get(id);
+              if (!node || !pos) return null;
+              return (
+                <MemoNodeView
+                  key={id}
+                  node={node}
+                  isRoot={node.parentId === null}
+                  isSelected={selectedIds.has(id)}
+                  isEditing={id === editingId}
+                  isDragOver={false}
+                  isDragging={false}
+                  isLeaving={leavingIds.has(id)}
+                  isSearchHit={hitSet.has(id)}
+                  isSearchCurrent={id === currentHitId}
+                  x={pos.x}
+                  y={pos.y}
+                  palette={palette}
+                  onMeasured={batchMeasurement}
+                  onPointerDownNode={noTopicPress}
+                  onAddChild={onAddChild}
+                  onOpenNote={onOpenNote}
+                />
+              );
+            })}
+          </div>
+          <MemoPerfHud nodeCount={visibleNodeIds.length} scale={view.scale} />
+        </div>
+        {/* The node inspector takes this column while it is open. */}
+        {inspectorOpen && <aside className="qv-inspector" />}
+      </div>
+      <StatusBar
+        nodeCount={visibleNodeIds.length}
+        renderedCount={renderedNodeIds.length}
+        scale={view.scale}
+        selectedText={primaryNode ? inlinePlainText(primaryNode.text) : null}
+        selectedCount={presentSelected}
+        onOpenShortcuts={() => setShortcutsOpen(true)}
+      />
+      {/* Search bar, note popover, link editor, then: */}
+      <ShortcutsModal open={shortcutsOpen} onClose={() => setShortcutsOpen(false)} />
+      {/* History, settings, AI settings, AI popover and command palette follow in this order. */}
+    </div>
+  );
+}

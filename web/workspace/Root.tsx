@@ -1,0 +1,6 @@
+import { App } from './App';
+
+/** The mounted component: the application root and nothing else. */
+export function Root() {
+  return <App />;
+}
