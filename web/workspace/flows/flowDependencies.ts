@@ -93,7 +93,10 @@ export interface ExportSeam<Layout> {
 }
 
 export interface ImageIntakeSeam {
-  /** The first image file among the items, decoded and normalised; null when there is none or it fails. */
+  /**
+   * The first image file among the items, decoded and normalised; null when there is none or it fails.
+   * Called synchronously inside the paste event: the items can be read only until the event returns.
+   */
   imageFromClipboard(items: DataTransferItemList): Promise<NodeImage | null>;
 }
 
