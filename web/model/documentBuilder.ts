@@ -10,7 +10,8 @@ export type ChildFields = Omit<Partial<MapNode>, 'parentId'>;
  */
 export class DocumentBuilder {
   private readonly nodes: Record<string, MapNode>;
-  private readonly owned = new Set<string>();
+  /** Records of the given document already copied; topics added here are private from the start. */
+  private readonly copied = new Set<string>();
 
   constructor(private readonly base: MapDocument) {
     this.nodes = { ...base.nodes };
@@ -33,7 +34,6 @@ export class DocumentBuilder {
     const nodeFields: NodeFields = { ...fields, parentId, text: fields.text ?? t('common.newNode') };
     const node = createNode(nodeFields);
     this.nodes[node.id] = node;
-    this.owned.add(node.id);
     this.own(parentId).children.push(node.id);
     return node.id;
   }
@@ -43,10 +43,10 @@ export class DocumentBuilder {
   }
 
   private own(id: string): MapNode {
-    if (!this.owned.has(id)) {
+    if (Object.hasOwn(this.base.nodes, id) && !this.copied.has(id)) {
       const old = this.nodes[id];
       this.nodes[id] = { ...old, children: Array.isArray(old.children) ? [...old.children] : [] };
-      this.owned.add(id);
+      this.copied.add(id);
     }
     return this.nodes[id];
   }

@@ -1,15 +1,32 @@
 const URL_SAFE = 'ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-';
-// getRandomValues refuses more than 65536 bytes per call.
-const MAX_RANDOM_BYTES = 65536;
+// getRandomValues refuses more than 65536 bytes per call, and each call costs microseconds, so the
+// bytes are drawn in batches and handed out once each.
+const POOL_SIZE = 65536;
+const pool = new Uint8Array(POOL_SIZE);
+let used = POOL_SIZE;
+
+function randomBytes(length: number): Uint8Array {
+  if (length > POOL_SIZE) {
+    const bytes = new Uint8Array(length);
+    for (let start = 0; start < length; start += POOL_SIZE) {
+      crypto.getRandomValues(bytes.subarray(start, start + POOL_SIZE));
+    }
+    return bytes;
+  }
+  if (used + length > POOL_SIZE) {
+    crypto.getRandomValues(pool);
+    used = 0;
+  }
+  const bytes = pool.subarray(used, used + length);
+  used += length;
+  return bytes;
+}
 
 export function randomId(length: number): string {
-  const bytes = new Uint8Array(Math.max(0, Math.floor(length)));
-  for (let start = 0; start < bytes.length; start += MAX_RANDOM_BYTES) {
-    crypto.getRandomValues(bytes.subarray(start, start + MAX_RANDOM_BYTES));
-  }
+  const bytes = randomBytes(Math.max(0, Math.floor(length)));
   let id = '';
   // 64 symbols: the low six bits of a uniform byte are uniform.
-  for (const byte of bytes) id += URL_SAFE[byte & 63];
+  for (let i = 0; i < bytes.length; i += 1) id += URL_SAFE[bytes[i] & 63];
   return id;
 }
 
