@@ -8,7 +8,7 @@ import { canvasTransform } from '../canvas/viewport/viewport';
 import { usePanZoomGestures } from '../canvas/viewport/usePanZoomGestures';
 import { useViewport } from '../canvas/viewport/useViewport';
 import { useI18n } from '../i18n';
-import { applyPaletteVars, computeLayout, getPalette, type Size } from '../layout';
+import { applyPaletteVars, computeLayout, getPalette } from '../layout';
 import { useDocStore } from '../model';
 import { searchHits as findSearchHits, visibleNodeIds as findVisibleNodeIds } from './app/shownTopics';
 import { useViewOperations } from './app/useViewOperations';
@@ -57,8 +57,7 @@ export function App() {
     return last;
   }, [selectedIds]);
   const palette = useMemo(() => getPalette(doc.theme?.palette), [doc.theme?.palette]);
-  const measured = useMemo(() => new Map<string, Size>(Object.entries(measuredSizes)), [measuredSizes]);
-  const layout = useMemo(() => computeLayout(doc, measured), [doc, measured]);
+  const layout = useMemo(() => computeLayout(doc, measuredSizes), [doc, measuredSizes]);
   const visibleNodeIds = useMemo(() => findVisibleNodeIds(doc, leavingIds), [doc, leavingIds]);
   const visibleSet = useMemo(() => new Set(visibleNodeIds), [visibleNodeIds]);
   const searchHits = useMemo(() => findSearchHits(doc, searchQuery), [doc, searchQuery]);
