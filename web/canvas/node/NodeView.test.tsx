@@ -1,0 +1,178 @@
+// @vitest-environment happy-dom
+import { act, cleanup, fireEvent, render } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setLocale } from '../../i18n';
+import { getPalette } from '../../layout';
+import { buildMap } from '../../layout/testing/buildMap';
+import { useDocStore } from '../../model';
+import { MemoNodeView, sameNodeViewProps, type NodeViewProps } from './NodeView';
+
+const image = { src: 'data:image/png;base64,AAAA', naturalWidth: 400, naturalHeight: 200 };
+const doc = buildMap([
+  { id: 'r', parent: null, text: '' },
+  { id: 'a', parent: 'r', text: 'A', task: { done: true, priority: 2 }, icon: '🎯', note: 'remember' },
+  { id: 'a1', parent: 'a', text: 'leaf' },
+  { id: 'pic', parent: 'r', text: 'picture', image: { ...image, displayWidth: 100 } },
+  { id: 'F', parent: null, text: '', style: { fill: '#123456' } },
+]);
+
+function props(id: string, extra: Partial<NodeViewProps> = {}): NodeViewProps {
+  return {
+    node: useDocStore.getState().doc.nodes[id],
+    isRoot: useDocStore.getState().doc.nodes[id].parentId === null,
+    isSelected: false,
+    isEditing: false,
+    isDragOver: false,
+    isDragging: false,
+    isLeaving: false,
+    isSearchHit: false,
+    isSearchCurrent: false,
+    x: 10,
+    y: 20,
+    palette: getPalette('daylight'),
+    onMeasured: vi.fn(),
+    onPointerDownNode: vi.fn(),
+    ...extra,
+  };
+}
+
+function box(container: HTMLElement): HTMLElement {
+  return container.querySelector('.qv-node') as HTMLElement;
+}
+
+beforeEach(() => {
+  setLocale('en');
+  useDocStore.getState().loadDoc(structuredClone(doc));
+});
+afterEach(cleanup);
+
+describe('topic box contents', () => {
+  it('draws a done task with priority, its icon, text and note button in order', () => {
+    const onOpenNote = vi.fn();
+    const { container } = render(<MemoNodeView {...props('a', { onOpenNote, onAddChild: vi.fn() })} />);
+    const el = box(container);
+    expect(el.className).toBe('qv-node has-task is-done has-note prio-2');
+    expect(el.dataset.nodeId).toBe('a');
+    expect(el.style.transform).toBe('translate(10px, 20px)');
+    expect([...el.children].map((c) => c.className)).toEqual([
+      'qv-node__checkbox',
+      'qv-node__icon',
+      'qv-node__text',
+      'qv-node__note',
+      'qv-node__collapse',
+      'qv-node__add',
+    ]);
+    expect(el.querySelector('.qv-node__checkbox path')?.getAttribute('d')).toBe('M2 5.2L4 7.2L8 3');
+    const note = el.querySelector('.qv-node__note') as HTMLElement;
+    expect(note.title).toBe('remember');
+    fireEvent.click(note);
+    expect(onOpenNote).toHaveBeenCalledWith('a');
+    expect(el.querySelector('.qv-node__collapse')?.textContent).toBe('\u2212');
+    expect(el.querySelector('.qv-node__collapse')?.getAttribute('aria-label')).toBe('Collapse');
+    expect(el.querySelector('.qv-node__add')?.getAttribute('title')).toBe('Add Child Node (Tab)');
+  });
+
+  it('toggles the task and the collapse from their buttons without selecting the topic', () => {
+    useDocStore.getState().select('r');
+    const { container, rerender } = render(<MemoNodeView {...props('a')} />);
+    fireEvent.pointerDown(container.querySelector('.qv-node__checkbox')!, { button: 0 });
+    fireEvent.click(container.querySelector('.qv-node__checkbox')!);
+    fireEvent.click(container.querySelector('.qv-node__collapse')!);
+    const node = useDocStore.getState().doc.nodes.a;
+    expect(node.task?.done).toBe(false);
+    expect(node.collapsed).toBe(true);
+    expect([...useDocStore.getState().selectedIds]).toEqual(['r']);
+    rerender(<MemoNodeView {...props('a')} />);
+    expect(container.querySelector('.qv-node__collapse')?.textContent).toBe('+');
+    expect(box(container).classList.contains('is-collapsed')).toBe(true);
+  });
+
+  it('draws roots alike with the centre fill and the placeholder, and no collapse control without children', () => {
+    const { container } = render(<MemoNodeView {...props('F')} />);
+    const el = box(container);
+    expect(el.className).toBe('qv-node is-root');
+    // The floating topic's own fill gives way to the centre fill.
+    expect(el.style.backgroundColor).toMatch(/5b8fb9|91, 143, 185/i);
+    expect(el.style.borderColor).toBe(el.style.backgroundColor);
+    expect(el.querySelector('.qv-node__text')?.className).toBe('qv-node__text is-placeholder');
+    expect(el.querySelector('.qv-node__text')?.textContent).toBe('Central Topic');
+    expect(el.querySelector('.qv-node__collapse')).toBeNull();
+    act(() => setLocale('zh'));
+    expect(el.querySelector('.qv-node__text')?.textContent).toBe('中心主题');
+  });
+
+  it('puts an image above the content, widens the box and reports its size at once', () => {
+    const onMeasured = vi.fn();
+    const { container } = render(<MemoNodeView {...props('pic', { onMeasured })} />);
+    const el = box(container);
+    expect([...el.children].map((c) => c.className)).toEqual(['qv-node__image-wrap', 'qv-node__content']);
+    expect(el.style.width).toBe('118px');
+    const img = el.querySelector('img')!;
+    expect(img.getAttribute('alt')).toBe('');
+    expect(img.getAttribute('draggable')).toBe('false');
+    expect(onMeasured).toHaveBeenCalledWith('pic', expect.any(Number), expect.any(Number), true);
+  });
+});
+
+describe('image resizing', () => {
+  function startResize(container: HTMLElement) {
+    fireEvent.pointerDown(container.querySelector('.qv-node__image-resize')!, { button: 0, clientX: 100 });
+  }
+
+  it('follows the pointer on the window and stores the clamped width once on release', () => {
+    const { container } = render(<MemoNodeView {...props('pic')} />);
+    startResize(container);
+    act(() => void window.dispatchEvent(new MouseEvent('pointermove', { clientX: 130 })));
+    expect(box(container).style.width).toBe('148px');
+    act(() => void window.dispatchEvent(new MouseEvent('pointermove', { clientX: 0 })));
+    act(() => void window.dispatchEvent(new MouseEvent('pointerup', { clientX: 0 })));
+    expect(useDocStore.getState().doc.nodes.pic.image?.displayWidth).toBe(80);
+    expect(useDocStore.getState().history.undo).toHaveLength(1);
+  });
+
+  it.each(['pointerup', 'pointercancel', 'blur'])(
+    'stores nothing after %s without a move, or on cancel',
+    (end) => {
+      const { container } = render(<MemoNodeView {...props('pic')} />);
+      startResize(container);
+      if (end !== 'pointerup')
+        act(() => void window.dispatchEvent(new MouseEvent('pointermove', { clientX: 160 })));
+      act(() => void window.dispatchEvent(new Event(end)));
+      expect(useDocStore.getState().doc.nodes.pic.image?.displayWidth).toBe(100);
+      expect(box(container).style.width).toBe('118px');
+      expect(useDocStore.getState().history.undo).toHaveLength(0);
+    },
+  );
+});
+
+describe('presses and redraws', () => {
+  it('selects on a primary press (Shift adds, Ctrl does not), ignores other buttons and edits on double-click', () => {
+    const onPointerDownNode = vi.fn();
+    const { container } = render(<MemoNodeView {...props('a1', { onPointerDownNode })} />);
+    const el = box(container);
+    fireEvent.pointerDown(el, { button: 1 });
+    expect(onPointerDownNode).not.toHaveBeenCalled();
+    fireEvent.pointerDown(el, { button: 0, ctrlKey: true });
+    expect([...useDocStore.getState().selectedIds]).toEqual(['a1']);
+    fireEvent.pointerDown(el, { button: 0, shiftKey: true });
+    expect([...useDocStore.getState().selectedIds]).toEqual([]);
+    expect(onPointerDownNode).toHaveBeenCalledTimes(2);
+    fireEvent.doubleClick(el);
+    expect(useDocStore.getState().editingId).toBe('a1');
+  });
+
+  it('is redrawn for a new record, place or state, but not for new measuring or press handlers', () => {
+    const base = props('a1', { onAddChild: vi.fn() });
+    expect(sameNodeViewProps(base, { ...base, onMeasured: vi.fn(), onPointerDownNode: vi.fn() })).toBe(true);
+    for (const change of [
+      { node: { ...base.node } },
+      { x: 11 },
+      { isSelected: true },
+      { enterDelayMs: 24 },
+      { onAddChild: vi.fn() },
+      { palette: getPalette('forest') },
+    ]) {
+      expect(sameNodeViewProps(base, { ...base, ...change })).toBe(false);
+    }
+  });
+});
