@@ -9,6 +9,7 @@ import {
   type HistoryEntry,
 } from './history';
 import { createDocStore } from './store';
+import { parseDocument } from './documentJson';
 import { docFrom, editingFixture } from './testing/fixtures';
 
 beforeEach(() => {
@@ -249,5 +250,37 @@ describe('random edit sequences', () => {
       ),
       { numRuns: 150 },
     );
+  });
+});
+
+describe('topic ids that are reserved words in a file', () => {
+  it('edit normally, and a step the patch library refuses is dropped without breaking the page', () => {
+    const topic = (id: string) => ({
+      id,
+      parentId: 'R',
+      text: id,
+      children: [],
+      meta: { createdAt: 0, updatedAt: 0 },
+    });
+    const root = { ...topic('R'), parentId: null, children: ['constructor', '__proto__'] };
+    const text = `{"version":1,"id":"d","title":"t","rootId":"R","nodes":{"R":${JSON.stringify(root)},"constructor":${JSON.stringify(topic('constructor'))},"__proto__":${JSON.stringify(topic('__proto__'))}}}`;
+    const store = createDocStore(parseDocument(text));
+    const s = () => store.getState();
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    s().rename('constructor', 'renamed');
+    s().rename('__proto__', 'also');
+    expect(Object.keys(s().doc.nodes)).toEqual(['R', 'constructor', '__proto__']);
+    expect(Object.hasOwn(s().doc.nodes, '__proto__')).toBe(true);
+    const edited = s().doc;
+    s().undo();
+    s().undo();
+    expect(s().doc).toBe(edited);
+    expect(s().history).toEqual({ undo: [], redo: [] });
+    expect(warn).toHaveBeenCalled();
+    warn.mockRestore();
+    // Other topics still edit, undo and redo.
+    s().rename('R', 'root');
+    s().undo();
+    expect(s().doc.nodes.R.text).toBe('R');
   });
 });

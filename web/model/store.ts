@@ -12,7 +12,7 @@ import { toggleTask, setTaskPriority } from './actions/task';
 import { aiRenameNode, rename } from './actions/text';
 import { createDocument } from './document';
 import { attachDirtyRule } from './dirtyRule';
-import { applyHistoryPatches, emptyHistory, pushHistory, recordChange } from './history';
+import { applyHistoryPatches, emptyHistory, pushHistory, recordChange, type Patch } from './history';
 import { generateSample } from './sample';
 import { touchDocument } from './tree';
 import type { DocData, DocState } from './storeTypes';
@@ -30,6 +30,19 @@ function initialData(doc: MapDocument): DocData {
     activeDocId: doc.id,
     tabCache: new Map(),
   };
+}
+
+/**
+ * Patches on ids such as "constructor" (possible in a hand-made file) are refused by the patch
+ * library; such a step is dropped from the history instead of breaking the page.
+ */
+function applyOrNull(doc: MapDocument, patches: readonly Patch[]): MapDocument | null {
+  try {
+    return applyHistoryPatches(doc, patches);
+  } catch (error) {
+    console.warn('[history] step could not be applied and was dropped:', error);
+    return null;
+  }
 }
 
 /** A store holding `doc` in one tab, its root selected, with the dirty and title rule attached. */
@@ -62,21 +75,25 @@ export function createDocStore(doc: MapDocument = generateSample()) {
         const { doc: current, history } = get();
         const entry = history.undo.at(-1);
         if (!entry) return;
-        set({
-          doc: applyHistoryPatches(current, entry.inverse),
-          history: { undo: history.undo.slice(0, -1), redo: [...history.redo, entry] },
-          editingId: null,
-        });
+        const undo = history.undo.slice(0, -1);
+        const previous = applyOrNull(current, entry.inverse);
+        if (!previous) {
+          set({ history: { undo, redo: history.redo }, editingId: null });
+          return;
+        }
+        set({ doc: previous, history: { undo, redo: [...history.redo, entry] }, editingId: null });
       },
       redo: () => {
         const { doc: current, history } = get();
         const entry = history.redo.at(-1);
         if (!entry) return;
-        set({
-          doc: applyHistoryPatches(current, entry.patches),
-          history: { undo: [...history.undo, entry], redo: history.redo.slice(0, -1) },
-          editingId: null,
-        });
+        const redo = history.redo.slice(0, -1);
+        const next = applyOrNull(current, entry.patches);
+        if (!next) {
+          set({ history: { undo: history.undo, redo }, editingId: null });
+          return;
+        }
+        set({ doc: next, history: { undo: [...history.undo, entry], redo }, editingId: null });
       },
       canUndo: () => get().history.undo.length > 0,
       canRedo: () => get().history.redo.length > 0,

@@ -23,7 +23,7 @@ export function docFrom(
       id,
       parentId: parentOf.get(id) ?? null,
       text: id,
-      children: [...(tree[id] ?? [])],
+      children: [...(Object.hasOwn(tree, id) ? tree[id] : [])],
       ...extra[id],
       meta: { createdAt: 0, updatedAt: 0 },
     };
