@@ -22,8 +22,8 @@ export function TabStrip({ tabs, activeDocId, onSwitch, onClose, onRename, onNew
   const [editingId, setEditingId] = useState<string | null>(null);
 
   return (
-    <div className="qv-tabbar">
-      <div className="qv-tabbar__scroll" role="tablist" aria-label={t('tab.ariaLabel')}>
+    <div className="qv-tabbar" role="tablist" aria-label={t('tab.ariaLabel')}>
+      <div className="qv-tabbar__scroll">
         {tabs.map((tab) => {
           const active = tab.id === activeDocId;
           const editing = tab.id === editingId;
