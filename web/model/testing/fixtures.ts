@@ -43,13 +43,17 @@ export function docFrom(
 
 export const PNG = { src: 'data:image/png;base64,AAAA', naturalWidth: 10, naturalHeight: 10 };
 
-/** R [A [A1], B], floating F [F1]; A has a side, icon, note and position; B an image and colour. */
+/**
+ * R [A [A1], B], floating F [F1]; A has a side, icon, note and position; B an image and a palette
+ * colour; A1 an explicit colour and a task.
+ */
 export function editingFixture(): MapDocument {
   return docFrom(
     { R: ['A', 'B'], A: ['A1'], F: ['F1'] },
     {
       A: { side: 'right', icon: '⭐', note: 'n', manualPosition: { x: 10, y: 20 } },
       B: { image: { ...PNG, displayWidth: 200 }, style: { paletteIndex: 1 } },
+      A1: { style: { fill: '#123456' }, task: { done: false, priority: 1 } },
     },
   );
 }
