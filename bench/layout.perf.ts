@@ -5,6 +5,7 @@ import { Worker } from 'node:worker_threads';
 import { expect, test } from 'vitest';
 import { computeLayout } from '../web/layout/computeLayout';
 import { buildLayoutInput, NO_NODE } from '../web/layout/layoutInput';
+import { LayoutScratch } from '../web/layout/layoutScratch';
 import type { LayoutResult, Size } from '../web/layout/layoutTypes';
 import type { MapDocument } from '../web/model/types';
 import { layoutShapes, stressShape } from './fixtures/layoutShapes';
@@ -50,8 +51,9 @@ function timeOurs(doc: MapDocument, measured: Map<string, Size> | undefined): Ti
 
 /** The peer's input: every tree top with the topics our layout lays out below it, and the same sizes. */
 function peerInput(doc: MapDocument, layout: LayoutResult) {
-  const input = buildLayoutInput(doc, layout.measurements);
-  const { count, childStart, childList, collapsed, parentIsNull, rootIndex } = input;
+  const input = buildLayoutInput(doc, layout.measurements, new LayoutScratch());
+  const { count, rootIndex } = input;
+  const { childStart, childList, collapsed, parentIsNull, width, height, side } = input.scratch;
   const tops = [rootIndex];
   for (let i = 0; i < count; i++) if (i !== rootIndex && parentIsNull[i] === 1) tops.push(i);
   const start = new Int32Array(count + 1);
@@ -67,9 +69,9 @@ function peerInput(doc: MapDocument, layout: LayoutResult) {
   return {
     childStart: start,
     childList: Int32Array.from(list),
-    width: input.width,
-    height: input.height,
-    side: input.side,
+    width: width.slice(0, count),
+    height: height.slice(0, count),
+    side: side.slice(0, count),
     tops,
   };
 }

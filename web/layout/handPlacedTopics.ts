@@ -8,17 +8,22 @@ const UNKNOWN = -2;
  * a cycle of parents reaches no tree top.
  */
 export function collectHandPlaced(input: LayoutInput): Map<number, number[]> {
-  const { count, parent, parentIsNull, collapsed, hasManual, rootIndex } = input;
+  const byTop = new Map<number, number[]>();
+  if (!input.anyHandPlaced) return byTop;
+  const { count, records, indexOf, rootIndex, scratch } = input;
+  const { parentIsNull, collapsed, hasManual, top, depth, open, onPath } = scratch;
   // For each topic: the tree top its chain reaches (NO_NODE if none), its depth, and whether it and every
   // ancestor up to that top are expanded.
-  const top = new Int32Array(count).fill(UNKNOWN);
-  const depth = new Int32Array(count);
-  const open = new Uint8Array(count);
-  const onPath = new Uint8Array(count);
+  top.fill(UNKNOWN, 0, count);
+  onPath.fill(0, 0, count);
+  const parentOf = (i: number): number => {
+    const parentId: unknown = records[i].parentId;
+    return typeof parentId === 'string' ? (indexOf.get(parentId) ?? NO_NODE) : NO_NODE;
+  };
   const path: number[] = [];
 
   for (let start = 0; start < count; start++) {
-    if (top[start] !== UNKNOWN) continue;
+    if (top[start] !== UNKNOWN || hasManual[start] === 0) continue;
     let current = start;
     let baseTop: number;
     let baseDepth = 0;
@@ -44,7 +49,7 @@ export function collectHandPlaced(input: LayoutInput): Map<number, number[]> {
       }
       onPath[current] = 1;
       path.push(current);
-      const up = parent[current];
+      const up = parentOf(current);
       if (up === NO_NODE) {
         baseTop = NO_NODE;
         break;
@@ -66,10 +71,9 @@ export function collectHandPlaced(input: LayoutInput): Map<number, number[]> {
     }
   }
 
-  const byTop = new Map<number, number[]>();
   for (let i = 0; i < count; i++) {
     if (hasManual[i] === 0 || parentIsNull[i] === 1 || i === rootIndex || top[i] === NO_NODE) continue;
-    const up = parent[i];
+    const up = parentOf(i);
     if (up === NO_NODE || open[up] === 0) continue;
     let list = byTop.get(top[i]);
     if (list === undefined) {

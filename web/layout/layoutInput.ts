@@ -1,5 +1,6 @@
-import type { MapDocument, MapNode } from '../model/types';
+import type { MapDocument, MapNode, Point } from '../model/types';
 import { estimateNodeSize } from './estimateNodeSize';
+import type { LayoutScratch } from './layoutScratch';
 import type { MeasuredSizes, Size } from './layoutTypes';
 
 export const NO_NODE = -1;
@@ -13,21 +14,16 @@ export const SIDE_OTHER = 2;
  * count as absent, unknown child ids become NO_NODE.
  */
 export interface LayoutInput {
+  scratch: LayoutScratch;
   ids: string[];
+  records: MapNode[];
+  indexOf: Map<string, number>;
   count: number;
   rootIndex: number;
-  width: Float64Array;
-  height: Float64Array;
-  /** Children of node i are childList[childStart[i] .. childStart[i + 1]). */
-  childStart: Int32Array;
-  childList: Int32Array;
-  parent: Int32Array;
-  parentIsNull: Uint8Array;
-  collapsed: Uint8Array;
-  side: Uint8Array;
-  hasManual: Uint8Array;
-  manualX: Float64Array;
-  manualY: Float64Array;
+  /** Hand-placed positions by topic index. */
+  manual: Map<number, Point>;
+  /** Whether some topic other than a tree top is hand-placed. */
+  anyHandPlaced: boolean;
   measurements: Map<string, Size>;
 }
 
@@ -50,47 +46,49 @@ function sideCode(side: unknown): number {
   return side === 'left' ? SIDE_LEFT : SIDE_OTHER;
 }
 
-export function buildLayoutInput(doc: MapDocument, measured: MeasuredSizes | undefined): LayoutInput {
+function manualPositionOf(node: MapNode): Point | undefined {
+  const manual: unknown = node.manualPosition;
+  if (manual === null || typeof manual !== 'object') return undefined;
+  const { x, y } = manual as Partial<Point>;
+  return typeof x === 'number' && typeof y === 'number' && Number.isFinite(x) && Number.isFinite(y)
+    ? { x, y }
+    : undefined;
+}
+
+export function buildLayoutInput(
+  doc: MapDocument,
+  measured: MeasuredSizes | undefined,
+  scratch: LayoutScratch,
+): LayoutInput {
   const nodes: Record<string, unknown> =
     doc.nodes !== null && typeof doc.nodes === 'object' ? (doc.nodes as Record<string, unknown>) : {};
   const ids: string[] = [];
   const records: MapNode[] = [];
   const indexOf = new Map<string, number>();
+  let edges = 0;
   for (const id of Object.keys(nodes)) {
     const node = nodes[id];
     if (!isNodeRecord(node)) continue;
     indexOf.set(id, ids.length);
     ids.push(id);
     records.push(node);
+    const children: unknown = node.children;
+    if (Array.isArray(children)) edges += children.length;
   }
   const count = ids.length;
+  scratch.ensure(count, edges);
+  const { width, height, childStart, childList, parentIsNull, collapsed, side, hasManual } = scratch;
   const measurements = new Map<string, Size>(measured ?? []);
-  const width = new Float64Array(count);
-  const height = new Float64Array(count);
-  const parent = new Int32Array(count);
-  const parentIsNull = new Uint8Array(count);
-  const collapsed = new Uint8Array(count);
-  const side = new Uint8Array(count);
-  const hasManual = new Uint8Array(count);
-  const manualX = new Float64Array(count);
-  const manualY = new Float64Array(count);
-  const childStart = new Int32Array(count + 1);
+  const manual = new Map<number, Point>();
+  const rootIndex = typeof doc.rootId === 'string' ? (indexOf.get(doc.rootId) ?? NO_NODE) : NO_NODE;
+  let anyHandPlaced = false;
 
-  let childTotal = 0;
-  for (let i = 0; i < count; i++) {
-    const node = records[i];
-    const children: unknown = node.children;
-    childStart[i] = childTotal;
-    if (Array.isArray(children)) childTotal += children.length;
-  }
-  childStart[count] = childTotal;
-  const childList = new Int32Array(childTotal);
-
+  let edge = 0;
   for (let i = 0; i < count; i++) {
     const node = records[i];
     const id = ids[i];
     const isTreeTop = node.parentId === null;
-    let size = measurements.get(id);
+    let size = measured === undefined ? undefined : measurements.get(id);
     if (!isUsableSize(size)) {
       size = estimateNodeSize(node, isTreeTop);
       measurements.set(id, size);
@@ -98,45 +96,23 @@ export function buildLayoutInput(doc: MapDocument, measured: MeasuredSizes | und
     width[i] = size.width;
     height[i] = size.height;
     parentIsNull[i] = isTreeTop ? 1 : 0;
-    parent[i] = typeof node.parentId === 'string' ? (indexOf.get(node.parentId) ?? NO_NODE) : NO_NODE;
     collapsed[i] = node.collapsed === true ? 1 : 0;
     side[i] = sideCode(node.side);
-    const manual = node.manualPosition;
-    if (
-      manual !== null &&
-      typeof manual === 'object' &&
-      Number.isFinite(manual.x) &&
-      Number.isFinite(manual.y)
-    ) {
-      hasManual[i] = 1;
-      manualX[i] = manual.x;
-      manualY[i] = manual.y;
+    const position = node.manualPosition === undefined ? undefined : manualPositionOf(node);
+    hasManual[i] = position === undefined ? 0 : 1;
+    if (position !== undefined) {
+      manual.set(i, position);
+      if (!isTreeTop && i !== rootIndex) anyHandPlaced = true;
     }
+    childStart[i] = edge;
     const children: unknown = node.children;
     if (Array.isArray(children)) {
-      let k = childStart[i];
       for (const child of children) {
-        childList[k++] = typeof child === 'string' ? (indexOf.get(child) ?? NO_NODE) : NO_NODE;
+        childList[edge++] = typeof child === 'string' ? (indexOf.get(child) ?? NO_NODE) : NO_NODE;
       }
     }
   }
+  childStart[count] = edge;
 
-  const rootIndex = typeof doc.rootId === 'string' ? (indexOf.get(doc.rootId) ?? NO_NODE) : NO_NODE;
-  return {
-    ids,
-    count,
-    rootIndex,
-    width,
-    height,
-    childStart,
-    childList,
-    parent,
-    parentIsNull,
-    collapsed,
-    side,
-    hasManual,
-    manualX,
-    manualY,
-    measurements,
-  };
+  return { scratch, ids, records, indexOf, count, rootIndex, manual, anyHandPlaced, measurements };
 }
