@@ -131,7 +131,7 @@ class LayoutRun {
     let depth = 0;
     let node = rootNode;
     let slot = slotTop;
-    let subtreeHeight = 0;
+    let subtreeHeight: number;
     // Entering a frame: `node` and `slot` are set.
     for (;;) {
       frameNode[depth] = node;
