@@ -6,32 +6,29 @@ export const APP_VERSION = '0.1.0';
 
 export type NodeFields = Partial<MapNode> & Pick<MapNode, 'parentId' | 'text'>;
 
-// Key order of a topic record in memory and so in the file.
-const OPTIONAL_KEYS = [
-  'style',
-  'icon',
-  'note',
-  'image',
-  'task',
-  'collapsed',
-  'manualPosition',
-  'side',
-] as const satisfies readonly (keyof MapNode)[];
-
 export function createNode(fields: NodeFields): MapNode {
-  const now = Date.now();
-  const node: Record<string, unknown> = {
+  const node = {
     id: fields.id ?? newNodeId(),
     parentId: fields.parentId,
     text: fields.text,
     children: fields.children ?? [],
-  };
-  // Absent stays absent: a key holding undefined would later yield a spurious "remove" patch.
-  for (const key of OPTIONAL_KEYS) {
-    if (fields[key] !== undefined) node[key] = fields[key];
+  } as MapNode;
+  // In this key order; absent stays absent, since a key holding undefined would later yield a
+  // spurious "remove" patch. Written out key by key: this runs once per topic of a stress map.
+  if (fields.style !== undefined) node.style = fields.style;
+  if (fields.icon !== undefined) node.icon = fields.icon;
+  if (fields.note !== undefined) node.note = fields.note;
+  if (fields.image !== undefined) node.image = fields.image;
+  if (fields.task !== undefined) node.task = fields.task;
+  if (fields.collapsed !== undefined) node.collapsed = fields.collapsed;
+  if (fields.manualPosition !== undefined) node.manualPosition = fields.manualPosition;
+  if (fields.side !== undefined) node.side = fields.side;
+  if (fields.meta !== undefined) node.meta = fields.meta;
+  else {
+    const now = Date.now();
+    node.meta = { createdAt: now, updatedAt: now };
   }
-  node.meta = fields.meta ?? { createdAt: now, updatedAt: now };
-  return node as unknown as MapNode;
+  return node;
 }
 
 export function createDocument(title: string = t('common.newDoc')): MapDocument {

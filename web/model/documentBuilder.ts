@@ -31,8 +31,7 @@ export class DocumentBuilder {
 
   add(parentId: string, fields: ChildFields = {}): string {
     if (!this.has(parentId)) throw new Error(`Parent ${parentId} not found`);
-    const nodeFields: NodeFields = { ...fields, parentId, text: fields.text ?? t('common.newNode') };
-    const node = createNode(nodeFields);
+    const node = createNode(this.fieldsFor(parentId, fields));
     this.nodes[node.id] = node;
     this.own(parentId).children.push(node.id);
     return node.id;
@@ -40,6 +39,10 @@ export class DocumentBuilder {
 
   finish(): MapDocument {
     return { ...this.base, nodes: this.nodes, meta: { ...this.base.meta, updatedAt: Date.now() } };
+  }
+
+  private fieldsFor(parentId: string, fields: ChildFields): NodeFields {
+    return { ...fields, parentId, text: fields.text ?? t('common.newNode') };
   }
 
   private own(id: string): MapNode {
