@@ -4,6 +4,7 @@ import { TopicAnimations, type TopicAnimationHost } from './topicAnimations';
 
 export type AnimationStore = Omit<TopicAnimationHost, 'onLeavingChange' | 'onEnterDelaysChange'>;
 
+/** The three operations keep one identity for the life of the root, so memoised boxes are not redrawn. */
 export interface TopicAnimationControls {
   leavingIds: ReadonlySet<string>;
   enterDelays: ReadonlyMap<string, number>;
@@ -26,16 +27,12 @@ export function useTopicAnimations(store: AnimationStore): TopicAnimationControl
     animations.setHost({ ...store, onLeavingChange: setLeavingIds, onEnterDelaysChange: setEnterDelays });
   }, [animations, store]);
   useEffect(() => () => animations.dispose(), [animations]);
-  return useMemo(
-    () => ({
-      leavingIds,
-      enterDelays,
-      deleteWithAnimation: () => animations.deleteWithAnimation(),
-      toggleCollapseAnimated: (id: string) => animations.toggleCollapseAnimated(id),
-      stagger: (ids: readonly string[]) => animations.stagger(ids),
-    }),
-    [animations, leavingIds, enterDelays],
-  );
+  const [actions] = useState(() => ({
+    deleteWithAnimation: () => animations.deleteWithAnimation(),
+    toggleCollapseAnimated: (id: string) => animations.toggleCollapseAnimated(id),
+    stagger: (ids: readonly string[]) => animations.stagger(ids),
+  }));
+  return useMemo(() => ({ leavingIds, enterDelays, ...actions }), [leavingIds, enterDelays, actions]);
 }
 
 /** Listens for the assistant's "qv-ai-stagger" window event while `enabled`. */
