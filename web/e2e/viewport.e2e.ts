@@ -119,4 +119,39 @@ describe('zooming', () => {
     await expect.poll(async () => (await viewState(page)).scale).toBe(0.15);
     await expect.poll(() => page.locator('.qv-statusbar').textContent()).toContain('15%');
   });
+
+  it('lays out from the boxes’ own sizes, not their zoomed ones: every connector ends on its boxes’ edges', async () => {
+    const { page } = await session.start();
+    const centre = await centreOf(page.locator('.qv-viewport'));
+    await ctrlWheel(page, centre, -100, 10);
+    await expect.poll(async () => (await viewState(page)).scale).toBeGreaterThan(1.4);
+    await topic(page, 'Operations').dblclick();
+    await page.keyboard.type('A much longer text for this branch');
+    await page.keyboard.press('Enter');
+    await expect
+      .poll(() =>
+        page.evaluate(() => {
+          const boxes = [...document.querySelectorAll<HTMLElement>('.qv-node')].map((el) => {
+            const m = /translate\((-?[\d.]+)px, (-?[\d.]+)px\)/.exec(el.style.transform)!;
+            const x = Number(m[1]);
+            const y = Number(m[2]);
+            return { left: x, right: x + el.offsetWidth, middle: y + el.offsetHeight / 2 };
+          });
+          const touches = (px: number, py: number) =>
+            boxes.some(
+              (b) =>
+                Math.abs(b.middle - py) < 0.6 &&
+                (Math.abs(b.left - px) < 0.6 || Math.abs(b.right - px) < 0.6),
+            );
+          const paths = [...document.querySelectorAll('.qv-connectors path')];
+          return paths.filter((p) => {
+            const n = (p.getAttribute('d') ?? '').replace(/,/g, ' ').split(/\s+/).filter(Boolean);
+            return !(
+              touches(Number(n[1]), Number(n[2])) && touches(Number(n[n.length - 2]), Number(n[n.length - 1]))
+            );
+          }).length;
+        }),
+      )
+      .toBe(0);
+  });
 });
