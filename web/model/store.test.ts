@@ -336,3 +336,44 @@ describe('language of new documents', () => {
     expect(titles).toEqual(['新文档', 'New Document']);
   });
 });
+
+describe('the store', () => {
+  it('offers the 43 named actions', () => {
+    const names = [
+      ...['undo', 'redo', 'canUndo', 'canRedo'],
+      ...['openTab', 'switchTab', 'closeTab', 'renameTab', 'markSaved', 'loadDoc', 'newDoc', 'loadSample'],
+      ...[
+        'loadStress',
+        'selectedId',
+        'isSelected',
+        'select',
+        'selectMany',
+        'selectAll',
+        'startEdit',
+        'endEdit',
+      ],
+      ...['addChild', 'addSibling', 'addRoot', 'addParent', 'rename', 'setIcon', 'setNote', 'setImage'],
+      ...['setImageDisplayWidth', 'toggleTask', 'setTaskPriority', 'setStyle', 'setPaletteIndex'],
+      ...['toggleCollapse', 'aiRenameNode', 'setPalette', 'remove', 'moveNode', 'moveMany'],
+      ...['detachManyToFloatingRoot', 'setManualPosition', 'clearManualPositions', 'aiAddChildren'],
+    ];
+    expect(new Set(names).size).toBe(43);
+    const state = createDocStore(editingFixture()).getState();
+    const actions = Object.keys(state).filter(
+      (key) => typeof state[key as keyof typeof state] === 'function',
+    );
+    expect(actions.sort()).toEqual(names.sort());
+  });
+
+  it('starts with the sample in one clean tab, its root selected', () => {
+    const store = createDocStore();
+    const { doc, tabs, activeDocId, selectedIds, editingId, history, tabCache } = store.getState();
+    expect(Object.keys(doc.nodes)).toHaveLength(43);
+    expect(tabs).toEqual([{ id: doc.id, title: doc.title, dirty: false }]);
+    expect(activeDocId).toBe(doc.id);
+    expect([...selectedIds]).toEqual([doc.rootId]);
+    expect(editingId).toBeNull();
+    expect(history).toEqual({ undo: [], redo: [] });
+    expect(tabCache.size).toBe(0);
+  });
+});

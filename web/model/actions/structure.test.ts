@@ -259,4 +259,24 @@ describe('documents that break the invariants', () => {
     s().remove();
     expect(Object.keys(s().doc.nodes)).toEqual(['R']);
   });
+
+  it('finish every walk on a topic that is its own child and on a cycle without a root', () => {
+    const doc = docFrom({ R: ['A'] });
+    doc.nodes.A = { ...doc.nodes.A, children: ['A'] };
+    const meta = { createdAt: 0, updatedAt: 0 };
+    doc.nodes.X = { id: 'X', parentId: 'Y', text: 'X', children: ['Y'], meta };
+    doc.nodes.Y = { id: 'Y', parentId: 'X', text: 'Y', children: ['X'], meta };
+    const store = storeOf(doc);
+    const s = () => store.getState();
+    s().addParent('A');
+    s().moveMany(['X', 'A'], 'R', 0);
+    expect(s().doc.nodes.R.children[0]).toBe('X');
+    s().remove('X');
+    expect(Object.hasOwn(s().doc.nodes, 'Y')).toBe(false);
+    s().selectAll();
+    s().remove();
+    expect(Object.keys(s().doc.nodes)).toEqual(['R']);
+    while (s().canUndo()) s().undo();
+    expect(s().doc).toEqual(doc);
+  });
 });
