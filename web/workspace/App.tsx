@@ -74,12 +74,18 @@ export function App() {
   // A new topic is brought into view once the layout has placed it.
   const pendingRevealId = useRef<string | null>(null);
   const [revealRequest, setRevealRequest] = useState(0);
-  const onAddChild = useCallback((id: string) => {
-    const newId = useDocStore.getState().addChild(id);
-    if (!newId) return;
-    pendingRevealId.current = newId;
+  /** Also for the keys that add topics (Tab, Shift+Tab, Enter). */
+  const requestReveal = useCallback((id: string) => {
+    pendingRevealId.current = id;
     setRevealRequest((n) => n + 1);
   }, []);
+  const onAddChild = useCallback(
+    (id: string) => {
+      const newId = useDocStore.getState().addChild(id);
+      if (newId) requestReveal(newId);
+    },
+    [requestReveal],
+  );
   const onOpenNote = useCallback((id: string) => setNoteNodeId(id), []);
 
   const { isPanning } = usePanZoomGestures(viewportEl, zoomAt, panBy);
