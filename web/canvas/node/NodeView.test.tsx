@@ -5,6 +5,7 @@ import { setLocale } from '../../i18n';
 import { getPalette } from '../../layout';
 import { buildMap } from '../../layout/testing/buildMap';
 import { useDocStore } from '../../model';
+import type { MapNode } from '../../model/types';
 import { MemoNodeView, sameNodeViewProps, type NodeViewProps } from './NodeView';
 
 const image = { src: 'data:image/png;base64,AAAA', naturalWidth: 400, naturalHeight: 200 };
@@ -111,6 +112,21 @@ describe('topic box contents', () => {
     expect(img.getAttribute('alt')).toBe('');
     expect(img.getAttribute('draggable')).toBe('false');
     expect(onMeasured).toHaveBeenCalledWith('pic', expect.any(Number), expect.any(Number), true);
+  });
+  it('draws a record with fields of the wrong type as if they were absent', () => {
+    const odd = {
+      ...doc.nodes.a1,
+      text: 42,
+      icon: { emoji: 'x' },
+      task: 'soon',
+      image: 5,
+      note: 7,
+      children: 'abc',
+    } as unknown as MapNode;
+    const { container } = render(<MemoNodeView {...props('a1', { node: odd, onOpenNote: vi.fn() })} />);
+    const el = box(container);
+    expect(el.className).toBe('qv-node');
+    expect([...el.children].map((c) => c.className)).toEqual(['qv-node__text is-placeholder']);
   });
 });
 

@@ -210,7 +210,9 @@ export function NodeView(props: NodeViewProps) {
     window.addEventListener('blur', cancel);
   };
 
-  const imageWidth = node.image ? (resizeWidth ?? displayedImageWidth(node)) : null;
+  // Files may carry fields of the wrong type; such a field counts as absent.
+  const hasImage = typeof node.image === 'object' && node.image !== null;
+  const imageWidth = hasImage ? (resizeWidth ?? displayedImageWidth(node)) : null;
 
   // Layout sizes (offset sizes), not the scaled on-screen rectangle.
   useLayoutEffect(() => {
@@ -246,7 +248,7 @@ export function NodeView(props: NodeViewProps) {
 
   const inner = (
     <>
-      {node.task && (
+      {typeof node.task === 'object' && node.task !== null && (
         <button
           type="button"
           className="qv-node__checkbox"
@@ -262,7 +264,9 @@ export function NodeView(props: NodeViewProps) {
           {node.task.done && <CheckIcon />}
         </button>
       )}
-      {node.icon && <span className="qv-node__icon">{node.icon}</span>}
+      {typeof node.icon === 'string' && node.icon !== '' && (
+        <span className="qv-node__icon">{node.icon}</span>
+      )}
       <div
         ref={fieldRef}
         className={shown.isPlaceholder ? 'qv-node__text is-placeholder' : 'qv-node__text'}
@@ -274,7 +278,7 @@ export function NodeView(props: NodeViewProps) {
         onAuxClick={preventLinkActivation}
         onDragStart={(e) => e.preventDefault()}
       />
-      {node.note && props.onOpenNote && (
+      {typeof node.note === 'string' && node.note !== '' && props.onOpenNote && (
         <button
           type="button"
           className="qv-node__note"
@@ -304,7 +308,7 @@ export function NodeView(props: NodeViewProps) {
       onClick={preventLinkActivation}
       onAuxClick={preventLinkActivation}
     >
-      {node.image ? (
+      {imageWidth !== null && node.image ? (
         <>
           <div className="qv-node__image-wrap">
             <img src={node.image.src} alt="" draggable={false} />

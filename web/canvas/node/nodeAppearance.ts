@@ -26,14 +26,15 @@ export function nodeClassName(node: MapNode, state: NodeState, color: string | u
   add(state.isLeaving, 'is-leaving');
   add(!state.isRoot && color, 'is-colored');
   add(node.collapsed, 'is-collapsed');
-  add(node.task, 'has-task');
-  add(node.task?.done, 'is-done');
+  const task = typeof node.task === 'object' && node.task !== null ? node.task : undefined;
+  add(task, 'has-task');
+  add(task?.done === true, 'is-done');
   add(state.isSearchHit, 'is-search-hit');
   add(state.isSearchCurrent, 'is-search-current');
   add(typeof node.note === 'string' && node.note !== '', 'has-note');
-  add(node.image, 'has-image');
-  const priority = node.task?.priority;
-  add(node.task && typeof priority === 'number' && Number.isFinite(priority), `prio-${priority}`);
+  add(typeof node.image === 'object' && node.image !== null, 'has-image');
+  const priority = task?.priority;
+  add(typeof priority === 'number' && Number.isFinite(priority), `prio-${priority}`);
   return classes.join(' ');
 }
 
