@@ -1,0 +1,62 @@
+// @vitest-environment happy-dom
+import { act, cleanup, render } from '@testing-library/react';
+import { memo } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setLocale } from '../i18n';
+import { generateSample, useDocStore } from '../model';
+
+const renders = vi.hoisted(() => new Map<string, number>());
+
+// Count the drawings of each topic box while keeping the box's own redraw rule.
+vi.mock('../canvas/node/NodeView', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../canvas/node/NodeView')>();
+  const Counting = (props: import('../canvas/node/NodeView').NodeViewProps) => {
+    renders.set(props.node.id, (renders.get(props.node.id) ?? 0) + 1);
+    return real.NodeView(props);
+  };
+  return { ...real, MemoNodeView: memo(Counting, real.sameNodeViewProps) };
+});
+
+const { App } = await import('./App');
+
+beforeEach(() => {
+  vi.useFakeTimers(); // the size batch never lands here, so the layout stays on its estimates
+  setLocale('en');
+  useDocStore.getState().loadDoc(generateSample());
+  renders.clear();
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+function leafWithoutChildren(): string {
+  const { doc } = useDocStore.getState();
+  return Object.values(doc.nodes).find((n) => n.parentId !== null && n.children.length === 0)!.id;
+}
+
+describe('App', () => {
+  it('draws one box per shown topic and the connector layer first in the canvas', () => {
+    const { container } = render(<App />);
+    const canvas = container.querySelector('.qv-canvas')!;
+    expect(canvas.firstElementChild?.classList.contains('qv-connectors')).toBe(true);
+    expect(canvas.querySelectorAll('.qv-node')).toHaveLength(43);
+    expect(container.querySelector('.qv-body > .qv-outline')).not.toBeNull();
+  });
+
+  it('redraws only the box whose record changed, and a selection change only the boxes it touches', () => {
+    render(<App />);
+    const leaf = leafWithoutChildren();
+    const text = useDocStore.getState().doc.nodes[leaf].text;
+    renders.clear();
+    // Same length, so the estimated layout places every topic as before.
+    act(() => useDocStore.getState().rename(leaf, text.split('').reverse().join('')));
+    expect([...renders.keys()]).toEqual([leaf]);
+
+    const root = useDocStore.getState().doc.rootId;
+    act(() => useDocStore.getState().select(root));
+    renders.clear();
+    act(() => useDocStore.getState().select(leaf));
+    expect([...renders.keys()].sort()).toEqual([leaf, root].sort());
+  });
+});
