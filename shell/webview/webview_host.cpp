@@ -37,6 +37,7 @@ void onSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
   webkit_uri_scheme_response_set_status(response, answer.status, nullptr);
   webkit_uri_scheme_response_set_content_type(response, answer.contentType.c_str());
   SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_append(headers, "Content-Type", answer.contentType.c_str());
   for (const auto& [name, value] : answer.headers)
     soup_message_headers_append(headers, name.c_str(), value.c_str());
   webkit_uri_scheme_response_set_http_headers(response, headers);
@@ -113,6 +114,7 @@ gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dat
                          gtk_widget_destroy(GTK_WIDGET(d));
                        }),
                        dialog);
+      gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_OK);
       gtk_widget_show(question);
       return TRUE;
     }
@@ -124,6 +126,8 @@ gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dat
       GtkWidget* message =
           gtk_message_dialog_new(GTK_WINDOW(s->window), GTK_DIALOG_DESTROY_WITH_PARENT, GTK_MESSAGE_INFO,
                                  GTK_BUTTONS_OK, "%s", webkit_script_dialog_get_message(dialog));
+      gtk_window_set_title(GTK_WINDOW(message), s->spec.window.title.data());
+      gtk_dialog_set_default_response(GTK_DIALOG(message), GTK_RESPONSE_OK);
       g_signal_connect(message, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
       gtk_widget_show(message);
       return TRUE;
@@ -202,7 +206,6 @@ class Module : public WebviewModule {
  public:
   GtkWidget* createWindow(const WebviewSpec& spec, WebviewHost& host, std::string& error) override {
     auto* s = new WindowState{spec, &host};  // lives as long as the process
-    s->replyContext = jsc_context_new();
 
     WebKitWebsiteDataManager* data =
         webkit_website_data_manager_new("base-data-directory", spec.dataDirectory.c_str(),
@@ -275,6 +278,8 @@ class Module : public WebviewModule {
     webkit_web_view_load_uri(s->view, spec.startUrl.c_str());
     if (spec.window.visible) gtk_widget_show_all(s->window);
     if (spec.window.focus) gtk_widget_grab_focus(GTK_WIDGET(s->view));
+    // Made only after the web context exists: an earlier JavaScriptCore start keeps automation from working.
+    s->replyContext = jsc_context_new();
     return s->window;
   }
 

@@ -1,0 +1,231 @@
+// Drives the real executable through WebKitWebDriver (automation switch on) and answers native dialogs
+// with xdotool. Used by the end-to-end tests and the shell benchmark.
+import { spawn, execFileSync } from 'node:child_process';
+import { mkdtempSync, writeFileSync, readFileSync, existsSync, chmodSync, mkdirSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+
+export const APP_ORIGIN = 'sorvia://app.localhost';
+
+const bin = process.env.SORVIA_BIN;
+const closer = process.env.SORVIA_CLOSE_WINDOW;
+
+export async function waitFor(what, check, timeoutMs = 20000, stepMs = 100) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(stepMs);
+  }
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const srv = createServer();
+    srv.listen(0, '127.0.0.1', () => {
+      const { port } = srv.address();
+      srv.close(() => resolve(port));
+    });
+    srv.on('error', reject);
+  });
+}
+
+export function xdotool(...args) {
+  return execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+}
+
+// Top-level windows whose name matches the regular expression exactly, mapped ones only.
+export function windowsNamed(name) {
+  try {
+    return xdotool('search', '--onlyvisible', '--name', `^${name}$`).split('\n').filter(Boolean);
+  } catch {
+    return [];
+  }
+}
+
+export function windowName(id) {
+  return xdotool('getwindowname', id);
+}
+
+// Types into a window after giving it the keyboard focus (there is no window manager under Xvfb).
+export function keys(id, ...sequence) {
+  xdotool('windowfocus', '--sync', id);
+  for (const step of sequence) {
+    if (step.type !== undefined) xdotool('type', '--delay', '8', step.type);
+    else xdotool('key', '--clearmodifiers', step);
+  }
+}
+
+// A file chooser opened by the page: type the path into its location field and accept, or cancel.
+export async function answerFileChooser(title, path) {
+  const [id] = await waitFor(`the "${title}" dialog`, () => windowsNamed(title));
+  await sleep(300);
+  if (path === null) keys(id, 'Escape');
+  else keys(id, 'ctrl+l', { type: path });
+  // The location field may pop up completions that take the first Return for themselves.
+  for (let attempt = 0; attempt < 4 && windowsNamed(title).includes(id); attempt++) {
+    await sleep(400);
+    if (path === null) continue;
+    try {
+      keys(id, 'Return');
+    } catch {
+      // closed meanwhile
+    }
+  }
+  await waitFor(`the "${title}" dialog to close`, () => !windowsNamed(title).includes(id));
+  return id;
+}
+
+export class Shell {
+  constructor({ dataRoot } = {}) {
+    this.dir = mkdtempSync(join(tmpdir(), 'sorvia-e2e-'));
+    this.dataRoot = dataRoot ?? join(this.dir, 'xdg');
+    mkdirSync(this.dataRoot, { recursive: true });
+  }
+
+  get stderr() {
+    return existsSync(join(this.dir, 'stderr')) ? readFileSync(join(this.dir, 'stderr'), 'utf8') : '';
+  }
+
+  exitCode() {
+    const f = join(this.dir, 'exit');
+    return existsSync(f) ? Number(readFileSync(f, 'utf8').trim()) : null;
+  }
+
+  startedAtNs() {
+    return BigInt(readFileSync(join(this.dir, 'start'), 'utf8').trim());
+  }
+
+  async start() {
+    if (!bin) throw new Error('SORVIA_BIN is not set');
+    const wrapper = join(this.dir, 'launch.sh');
+    writeFileSync(
+      wrapper,
+      `#!/bin/sh\ndate +%s%N > '${this.dir}/start'\n'${bin}' "$@" 2> '${this.dir}/stderr'\necho $? > '${this.dir}/exit'\n`,
+    );
+    chmodSync(wrapper, 0o755);
+    this.port = await freePort();
+    this.driver = spawn('WebKitWebDriver', [`--port=${this.port}`], {
+      stdio: 'ignore',
+      env: {
+        ...process.env,
+        SORVIA_AUTOMATION: 'true',
+        XDG_DATA_HOME: join(this.dataRoot, 'data'),
+        XDG_CACHE_HOME: join(this.dataRoot, 'cache'),
+        XDG_CONFIG_HOME: join(this.dataRoot, 'config'),
+      },
+    });
+    await waitFor('the web driver', async () => {
+      try {
+        return (await fetch(`http://127.0.0.1:${this.port}/status`)).ok;
+      } catch {
+        return false;
+      }
+    });
+    const created = await this.request('POST', '/session', {
+      capabilities: {
+        alwaysMatch: {
+          unhandledPromptBehavior: 'ignore',
+          'webkitgtk:browserOptions': { binary: wrapper, args: [] },
+        },
+      },
+    });
+    this.session = created.sessionId;
+    await waitFor('the page', async () => {
+      const state = await this.exec('return [location.origin, document.readyState]');
+      return state[0] === APP_ORIGIN && state[1] === 'complete';
+    });
+    return this;
+  }
+
+  async request(method, path, body) {
+    const r = await fetch(`http://127.0.0.1:${this.port}${path}`, {
+      method,
+      headers: { 'content-type': 'application/json' },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const json = await r.json();
+    if (json.value && json.value.error) throw new Error(`${json.value.error}: ${json.value.message}`);
+    return json.value;
+  }
+
+  exec(script, ...args) {
+    return this.request('POST', `/session/${this.session}/execute/sync`, { script, args });
+  }
+
+  // Runs `body` (which may await) in the page and returns what it returns.
+  run(body, ...args) {
+    const script = `const done = arguments[arguments.length - 1];
+      (async (...args) => { ${body} })(...Array.from(arguments).slice(0, -1))
+        .then((v) => done({ ok: true, v }), (e) => done({ ok: false, e: String(e) }));`;
+    return this.request('POST', `/session/${this.session}/execute/async`, { script, args }).then((r) => {
+      if (!r.ok) throw new Error(`page script failed: ${r.e}`);
+      return r.v;
+    });
+  }
+
+  // One bridge call; raw results come back as Base64 so that the exact bytes can be compared.
+  invoke(command, args, headers) {
+    return this.run(
+      `try {
+        const v = await window.__SHELL_INTERNALS__.invoke(args[0], args[1] ?? undefined, { headers: args[2] ?? {} });
+        if (v instanceof ArrayBuffer) {
+          let s = ''; const b = new Uint8Array(v);
+          for (let i = 0; i < b.length; i += 0x8000) s += String.fromCharCode(...b.subarray(i, i + 0x8000));
+          return { ok: true, b64: btoa(s) };
+        }
+        return { ok: true, v };
+      } catch (e) { return { ok: false, e }; }`,
+      command,
+      args ?? null,
+      headers ?? null,
+    );
+  }
+
+  // Starts a call without waiting, for calls that wait on a native dialog; `result(id)` reads it later.
+  async begin(command, args) {
+    const id = `c${Math.random().toString(36).slice(2)}`;
+    await this.exec(
+      `const [id, cmd, a] = arguments; window.__calls = window.__calls || {};
+       window.__SHELL_INTERNALS__.invoke(cmd, a).then((v) => { window.__calls[id] = { ok: true, v }; },
+         (e) => { window.__calls[id] = { ok: false, e }; });`,
+      id,
+      command,
+      args,
+    );
+    return id;
+  }
+
+  result(id) {
+    return waitFor(`the reply of ${id}`, () => this.exec('return (window.__calls || {})[arguments[0]] || null', id));
+  }
+
+  mainWindow() {
+    return waitFor('the main window', () => windowsNamed('Sorvia')[0]);
+  }
+
+  // Closes the window as its close button does and waits for the process to end.
+  async close() {
+    execFileSync(closer, ['Sorvia']);
+    const code = await waitFor('the process to end', () => {
+      const c = this.exitCode();
+      return c === null ? null : { code: c };
+    });
+    await this.stop();
+    return code.code;
+  }
+
+  async stop() {
+    if (this.session) {
+      await this.request('DELETE', `/session/${this.session}`).catch(() => {});
+      this.session = undefined;
+    }
+    if (this.driver) {
+      this.driver.kill();
+      this.driver = undefined;
+    }
+  }
+}

@@ -1,0 +1,113 @@
+// The page in the real window: served from the table under its policy, which the web view enforces.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { createServer } from 'node:http';
+import { Shell, windowName } from './driver.mjs';
+
+let shell;
+let plainHits = 0;
+let plain;
+
+before(async () => {
+  plain = createServer((_req, res) => {
+    plainHits++;
+    res.end('plain');
+  });
+  await new Promise((r) => plain.listen(0, '127.0.0.1', r));
+  shell = await new Shell().start();
+});
+
+after(async () => {
+  await shell?.stop();
+  plain?.close();
+});
+
+test('the page document comes from the table with the policy header and its script hashes', async () => {
+  const r = await shell.run(`
+    const res = await fetch('/index.html');
+    const scripts = [...document.scripts].map((s) => s.src);
+    return { status: res.status, type: res.headers.get('content-type'), csp: res.headers.get('content-security-policy'),
+             scripts, shell: typeof window.__SHELL_INTERNALS__.invoke };`);
+  assert.equal(r.status, 200);
+  assert.match(r.type, /^text\/html/);
+  const scriptSrc = r.csp.split('; ').find((d) => d.startsWith('script-src '));
+  const sources = scriptSrc.split(' ').slice(1);
+  assert.equal(sources[0], "'self'");
+  assert.equal(sources.filter((s) => s === "'self'").length, 1);
+  assert.ok(sources.length >= 2, 'at least one script hash');
+  for (const s of sources.slice(1)) assert.match(s, /^'sha256-[A-Za-z0-9+/]{43}='$/);
+  assert.ok(r.csp.includes("connect-src 'self' https://*"));
+  assert.ok(r.scripts.every((s) => s.startsWith('sorvia://app.localhost/')));
+  assert.equal(r.shell, 'function');
+});
+
+test('the policy is enforced: no inline script, no eval, no plain-http fetch', async () => {
+  const r = await shell.run(
+    `
+    const s = document.createElement('script');
+    s.textContent = 'window.__inlineRan = true';
+    document.head.appendChild(s);
+    let evalError = null;
+    try { eval('1 + 1'); } catch (e) { evalError = e.name; }
+    let fetchError = null;
+    try { await fetch('http://127.0.0.1:' + args[0] + '/'); } catch (e) { fetchError = e.name; }
+    const img = new Image();
+    const loaded = await new Promise((resolve) => {
+      img.onload = () => resolve(true); img.onerror = () => resolve(false);
+      img.src = 'http://127.0.0.1:' + args[0] + '/picture.png';
+    });
+    return { inline: window.__inlineRan === true, evalError, fetchError, foreignImage: loaded };`,
+    plain.address().port,
+  );
+  assert.deepEqual(r, { inline: false, evalError: 'EvalError', fetchError: 'TypeError', foreignImage: false });
+  assert.equal(plainHits, 0, 'nothing reached the plain-http server');
+});
+
+test('the window title stays the product name', async () => {
+  const id = await shell.mainWindow();
+  assert.equal(windowName(id), 'Sorvia');
+  await shell.exec("document.title = 'Some document'");
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(windowName(id), 'Sorvia');
+  assert.deepEqual(await shell.invoke('plugin:window|title'), { ok: true, v: 'Sorvia' });
+});
+
+test('navigation away from the page and new windows are refused', async () => {
+  const before = await shell.exec('return location.href');
+  const opened = await shell.exec("return window.open('https://example.com/') === null");
+  await shell.exec("location.href = 'https://example.com/'");
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal(await shell.exec('return location.href'), before);
+  assert.equal(opened, true);
+});
+
+test('bridge refusals: grants, unknown commands, wrong key', async () => {
+  assert.deepEqual(await shell.invoke('plugin:fs|remove', { path: '/tmp/x' }), {
+    ok: false,
+    e: 'Command plugin:fs|remove not allowed by ACL',
+  });
+  assert.deepEqual(await shell.invoke('plugin:window|set_title', { title: 'x' }), {
+    ok: false,
+    e: 'Command plugin:window|set_title not allowed by ACL',
+  });
+  assert.deepEqual(await shell.invoke('plugin:fs|exists', { path: '/tmp' }), {
+    ok: false,
+    e: 'Command plugin:fs|exists not found',
+  });
+  // A frame with a wrong key is never answered: the channel's own reply carries nothing.
+  const wrong = await shell.run(`
+    const frame = JSON.stringify({ k: 'wrong-key-0123456789', c: 'plugin:window|title', a: '{}', h: {}, b: null });
+    return String(await window.webkit.messageHandlers.shell.postMessage(frame));`);
+  assert.equal(wrong, 'undefined');
+  assert.match(shell.stderr, /rejected a bridge call with an invalid invoke key/);
+  assert.doesNotMatch(shell.stderr, /wrong-key/);
+});
+
+test('credentials round trip through the Secret Service', async () => {
+  const name = `e2e-${Date.now()}`;
+  assert.deepEqual(await shell.invoke('plugin:credentials|get', { name }), { ok: true, v: null });
+  assert.deepEqual(await shell.invoke('plugin:credentials|set', { name, secret: 'sk-e2e' }), { ok: true, v: null });
+  assert.deepEqual(await shell.invoke('plugin:credentials|get', { name }), { ok: true, v: 'sk-e2e' });
+  assert.deepEqual(await shell.invoke('plugin:credentials|delete', { name }), { ok: true, v: null });
+  assert.deepEqual(await shell.invoke('plugin:credentials|get', { name }), { ok: true, v: null });
+});
