@@ -3,7 +3,7 @@ import { act, cleanup, render } from '@testing-library/react';
 import { memo } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setLocale } from '../i18n';
-import { generateSample, useDocStore } from '../model';
+import { createDocument, generateSample, useDocStore } from '../model';
 
 const renders = vi.hoisted(() => new Map<string, number>());
 
@@ -58,5 +58,19 @@ describe('App', () => {
     renders.clear();
     act(() => useDocStore.getState().select(leaf));
     expect([...renders.keys()].sort()).toEqual([leaf, root].sort());
+  });
+
+  it('fits the view when the active document changes, never after an edit', () => {
+    const { container } = render(<App />);
+    const transform = () => (container.querySelector('.qv-canvas') as HTMLElement).style.transform;
+    const fitted = transform();
+    expect(fitted).not.toBe('translate3d(0px, 0px, 0) scale(1)');
+    act(() => useDocStore.getState().rename(leafWithoutChildren(), 'A text of quite another length'));
+    expect(transform()).toBe(fitted);
+    act(() => useDocStore.getState().openTab(createDocument('Other')));
+    const other = transform();
+    expect(other).not.toBe(fitted);
+    act(() => useDocStore.getState().renameTab(useDocStore.getState().activeDocId, 'Renamed'));
+    expect(transform()).toBe(other);
   });
 });
