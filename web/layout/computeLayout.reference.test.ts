@@ -1,6 +1,6 @@
 import fc from 'fast-check';
 import { expect, test } from 'vitest';
-import type { MapNode } from '../model/types';
+import type { MapDocument, MapNode } from '../model/types';
 import { computeLayout } from './computeLayout';
 import type { Size } from './layoutTypes';
 import { buildMap, type TopicSpec } from './testing/buildMap';
@@ -51,5 +51,56 @@ test('matches the step-by-step layout on random well-formed maps', () => {
       expect(computeLayout(doc, measured)).toEqual(referenceLayout(doc, measured));
     }),
     { numRuns: 400 },
+  );
+});
+
+/** Topics a view shows: reachable from a tree top through topics that are not collapsed. */
+function shownTopics(doc: MapDocument): string[] {
+  const has = (id: string) => Object.hasOwn(doc.nodes, id);
+  const tops = [doc.rootId, ...Object.keys(doc.nodes).filter((id) => doc.nodes[id].parentId === null)];
+  const seen = new Set<string>();
+  const stack = tops.filter(has);
+  while (stack.length > 0) {
+    const id = stack.pop() as string;
+    if (seen.has(id)) continue;
+    seen.add(id);
+    if (!doc.nodes[id].collapsed) stack.push(...doc.nodes[id].children.filter(has));
+  }
+  return [...seen];
+}
+
+test('damaged maps (cycles, shared, dangling and disagreeing links) end with every shown topic placed', () => {
+  const id = fc.integer({ min: 0, max: 14 }).map((i) => `t${i}`);
+  const damagedTopic = fc.record({
+    parentId: fc.oneof(fc.constant(null), id, fc.constant('ghost')),
+    children: fc.array(
+      fc.oneof({ weight: 5, arbitrary: id }, { weight: 1, arbitrary: fc.constant('ghost') }),
+      {
+        maxLength: 4,
+      },
+    ),
+    collapsed: fc.boolean(),
+    manual: fc.option(fc.record({ x: fc.integer(), y: fc.integer() }), { nil: undefined }),
+  });
+  fc.assert(
+    fc.property(fc.array(damagedTopic, { minLength: 1, maxLength: 15 }), (drawn) => {
+      const nodes: Record<string, MapNode> = {};
+      drawn.forEach((t, i) => {
+        nodes[`t${i}`] = {
+          id: `t${i}`,
+          parentId: t.parentId,
+          text: 'x',
+          children: t.children,
+          meta: { createdAt: 0, updatedAt: 0 },
+          ...(t.collapsed ? { collapsed: true } : {}),
+          ...(t.manual ? { manualPosition: t.manual } : {}),
+        };
+      });
+      const doc: MapDocument = { ...buildMap([]), rootId: 't0', nodes };
+      const result = computeLayout(doc);
+      for (const { x, y } of result.positions.values()) expect(Number.isFinite(x + y)).toBe(true);
+      for (const shown of shownTopics(doc)) expect(result.positions.has(shown)).toBe(true);
+    }),
+    { numRuns: 500 },
   );
 });

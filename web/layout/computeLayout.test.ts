@@ -262,6 +262,25 @@ describe('computeLayout on damaged documents', () => {
     for (const { x, y } of result.positions.values()) expect(Number.isFinite(x + y)).toBe(true);
   });
 
+  test('a shown hand-placed topic whose parent link disagrees still stands at its place', () => {
+    const doc = buildMap(example);
+    doc.nodes.H = {
+      ...doc.nodes.A2,
+      id: 'H',
+      parentId: 'ghost',
+      manualPosition: { x: 7, y: 9 },
+      children: [],
+    };
+    doc.nodes.R.children.push('H');
+    expect(computeLayout(doc).positions.get('H')).toEqual({ x: 7, y: 9 });
+  });
+
+  test('a floating topic listed as a child is still laid out as its own tree', () => {
+    const doc = buildMap(example);
+    doc.nodes.R.children.push('F');
+    expect(computeLayout(doc).positions.get('F')).toEqual({ x: -38, y: 222 });
+  });
+
   test('a cycle of parents with hand-placed topics ends without placing them', () => {
     const doc = buildMap(example);
     doc.nodes.P = { ...doc.nodes.A2, id: 'P', parentId: 'Q', manualPosition: { x: 1, y: 1 }, children: [] };

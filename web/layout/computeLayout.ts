@@ -45,7 +45,8 @@ class LayoutRun {
 
   /** Lays out the tree under `topNode`; its top-left ends at `target` when one is given. */
   layoutTree(topNode: number, target: Point | undefined): Bounds {
-    const { childStart, childList, hasManual, side, width, height, claimed, x, y, placed } = this.s;
+    const { childStart, childList, hasManual, parentIsNull, side, width, height, claimed, x, y, placed } =
+      this.s;
     const firstClaim = this.claimCount;
     this.claim(topNode, NO_NODE);
 
@@ -53,7 +54,9 @@ class LayoutRun {
     const left: number[] = [];
     for (let k = childStart[topNode], i = 0; k < childStart[topNode + 1]; k++, i++) {
       const child = childList[k];
-      if (child === NO_NODE || hasManual[child] === 1 || claimed[child] === 1) continue;
+      if (child === NO_NODE || hasManual[child] === 1 || claimed[child] === 1 || parentIsNull[child] === 1) {
+        continue;
+      }
       this.claim(child, topNode);
       const code = side[child];
       const goesLeft = code === SIDE_UNSET ? i % 2 === 1 : code === SIDE_LEFT;
@@ -96,6 +99,28 @@ class LayoutRun {
     this.placeKidsHorizontally(node, this.s.side[node] === SIDE_LEFT);
   }
 
+  /**
+   * In a damaged file a hand-placed topic's parent link may disagree with the list that shows it, and
+   * then no tree places it. Walks what the views show and places such topics where they stand. Nothing
+   * to do for a well-formed map.
+   */
+  placeShownStragglers(tops: number[]): void {
+    const { childStart, childList, collapsed, hasManual, placed, seen } = this.s;
+    seen.fill(0, 0, this.input.count);
+    const stack = [...tops];
+    while (stack.length > 0) {
+      const node = stack.pop() as number;
+      if (seen[node] === 1) continue;
+      seen[node] = 1;
+      if (placed[node] === 0 && hasManual[node] === 1 && this.s.claimed[node] === 0)
+        this.placeHandPlaced(node);
+      if (collapsed[node] === 1) continue;
+      for (let k = childStart[node]; k < childStart[node + 1]; k++) {
+        if (childList[k] !== NO_NODE) stack.push(childList[k]);
+      }
+    }
+  }
+
   /** Box of the placed topics claimed since `firstClaim`; with `onlyFirst`, of the first alone. */
   boundsSince(firstClaim: number, onlyFirst = false): Bounds {
     const { claimOrder, placed, x, y, width, height } = this.s;
@@ -126,7 +151,8 @@ class LayoutRun {
    * first and last child; returns the subtree's height. Children are claimed as they are reached.
    */
   private stackSubtree(rootNode: number, slotTop: number): number {
-    const { childStart, childList, hasManual, collapsed, height, claimed, x, y, placed } = this.s;
+    const { childStart, childList, hasManual, parentIsNull, collapsed, height, claimed, x, y, placed } =
+      this.s;
     const { frameNode, frameNext, frameSlot, frameOffset, frameKids, frameFirst, frameLast } = this.s;
     let depth = 0;
     let node = rootNode;
@@ -148,7 +174,14 @@ class LayoutRun {
         let child = NO_NODE;
         while (frameNext[f] < end) {
           const candidate = childList[frameNext[f]++];
-          if (candidate === NO_NODE || hasManual[candidate] === 1 || claimed[candidate] === 1) continue;
+          if (
+            candidate === NO_NODE ||
+            hasManual[candidate] === 1 ||
+            claimed[candidate] === 1 ||
+            parentIsNull[candidate] === 1
+          ) {
+            continue;
+          }
           child = candidate;
           break;
         }
@@ -261,12 +294,20 @@ export function computeLayout(doc: MapDocument, measured?: MeasuredSizes): Layou
 
   const bbox = layOut(rootIndex, undefined);
   let stackingLine = bbox.maxY + rootGap;
+  const tops = [rootIndex];
   for (let i = 0; i < count; i++) {
-    if (i === rootIndex || parentIsNull[i] === 0 || run.isClaimed(i)) continue;
+    if (i === rootIndex || parentIsNull[i] === 0) continue;
+    tops.push(i);
+    if (run.isClaimed(i)) continue;
     const position = manual.get(i);
     const bounds = layOut(i, position ?? { x: -width[i] / 2, y: stackingLine });
     if (position === undefined) stackingLine = bounds.maxY + rootGap;
     union(bbox, bounds);
+  }
+  if (input.anyHandPlaced) {
+    const firstStraggler = run.claims;
+    run.placeShownStragglers(tops);
+    if (run.claims > firstStraggler) union(bbox, run.boundsSince(firstStraggler));
   }
 
   for (let i = 0; i < count; i++) {

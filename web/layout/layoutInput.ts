@@ -106,7 +106,9 @@ export function buildLayoutInput(
     }
     childStart[i] = edge;
     const children: unknown = node.children;
-    if (Array.isArray(children)) {
+    // Nothing walks the children of a collapsed topic below a tree top, so they are not looked up.
+    const walked = collapsed[i] === 0 || isTreeTop || i === rootIndex;
+    if (walked && Array.isArray(children)) {
       for (const child of children) {
         childList[edge++] = typeof child === 'string' ? (indexOf.get(child) ?? NO_NODE) : NO_NODE;
       }

@@ -38,6 +38,7 @@ export class LayoutScratch {
   depth: Int32Array = new Int32Array(0);
   open: Uint8Array = new Uint8Array(0);
   onPath: Uint8Array = new Uint8Array(0);
+  seen: Uint8Array = new Uint8Array(0);
 
   ensure(count: number, edges: number): void {
     if (count > this.capacity) this.grow(Math.max(count, Math.ceil(this.capacity * 1.5), 64));
@@ -51,7 +52,7 @@ export class LayoutScratch {
     this.capacity = capacity;
     const f64 = 8;
     const i32 = 10;
-    const u8 = 8;
+    const u8 = 9;
     const buffer = new ArrayBuffer(capacity * (f64 * 8 + i32 * 4 + u8) + 8);
     let offset = 0;
     const floats = (): Float64Array => {
@@ -95,5 +96,6 @@ export class LayoutScratch {
     this.placed = bytes();
     this.open = bytes();
     this.onPath = bytes();
+    this.seen = bytes();
   }
 }
