@@ -4,8 +4,6 @@
 import { Worker } from 'node:worker_threads';
 import { expect, test } from 'vitest';
 import { computeLayout } from '../web/layout/computeLayout';
-import { buildLayoutInput, NO_NODE } from '../web/layout/layoutInput';
-import { LayoutScratch } from '../web/layout/layoutScratch';
 import type { LayoutResult, Size } from '../web/layout/layoutTypes';
 import type { MapDocument } from '../web/model/types';
 import { layoutShapes, stressShape } from './fixtures/layoutShapes';
@@ -13,6 +11,7 @@ import { layoutShapes, stressShape } from './fixtures/layoutShapes';
 const SIZES = [1_000, 10_000, 100_000];
 const FRAME_MS = 1000 / 60;
 const PEER_TIMEOUT_MS = 8_000;
+const TIMED_OUT = `> ${PEER_TIMEOUT_MS / 1000} s`;
 const SAMPLING = { warmupMs: 300, sampleMs: 600, minSamples: 5, maxSamples: 200 };
 
 interface Timing {
@@ -49,50 +48,47 @@ function timeOurs(doc: MapDocument, measured: Map<string, Size> | undefined): Ti
   return summarise(samples);
 }
 
-/** The peer's input: every tree top with the topics our layout lays out below it, and the same sizes. */
-function peerInput(doc: MapDocument, layout: LayoutResult) {
-  const input = buildLayoutInput(doc, layout.measurements, new LayoutScratch());
-  const { count, rootIndex } = input;
-  const { childStart, childList, collapsed, parentIsNull, width, height, side } = input.scratch;
-  const tops = [rootIndex];
-  for (let i = 0; i < count; i++) if (i !== rootIndex && parentIsNull[i] === 1) tops.push(i);
-  const start = new Int32Array(count + 1);
-  const list: number[] = [];
-  for (let i = 0; i < count; i++) {
-    start[i] = list.length;
-    const isTop = i === rootIndex || parentIsNull[i] === 1;
-    if (collapsed[i] === 1 && !isTop) continue;
-    for (let k = childStart[i]; k < childStart[i + 1]; k++)
-      if (childList[k] !== NO_NODE) list.push(childList[k]);
-  }
-  start[count] = list.length;
-  return {
-    childStart: start,
-    childList: Int32Array.from(list),
-    width: width.slice(0, count),
-    height: height.slice(0, count),
-    side: side.slice(0, count),
-    tops,
-  };
+interface PeerTiming {
+  layout: Timing | string;
+  withInput: Timing | string;
 }
 
-function timePeer(doc: MapDocument, layout: LayoutResult): Promise<Timing | string> {
+/** Every tree top, in document order after the main root: the peer lays out each tree on its own. */
+function treeTops(doc: MapDocument): string[] {
+  const floating = Object.keys(doc.nodes).filter(
+    (id) => id !== doc.rootId && doc.nodes[id].parentId === null,
+  );
+  return [doc.rootId, ...floating];
+}
+
+function timePeer(doc: MapDocument, layout: LayoutResult): Promise<PeerTiming> {
   const worker = new Worker(new URL('./fixtures/layoutPeerWorker.mjs', import.meta.url), {
-    workerData: { ...peerInput(doc, layout), ...SAMPLING },
+    workerData: { nodes: doc.nodes, sizes: layout.measurements, tops: treeTops(doc), ...SAMPLING },
   });
+  const timing: PeerTiming = { layout: TIMED_OUT, withInput: TIMED_OUT };
   return new Promise((resolve) => {
-    const timer = setTimeout(() => {
-      void worker.terminate();
-      resolve(`> ${PEER_TIMEOUT_MS / 1000} s`);
-    }, PEER_TIMEOUT_MS);
-    worker.once('message', (reply: { ok: boolean; samples?: number[]; error?: string }) => {
+    const finish = () => {
       clearTimeout(timer);
       void worker.terminate();
-      resolve(reply.ok && reply.samples ? summarise(reply.samples) : `fails: ${reply.error ?? 'unknown'}`);
+      resolve(timing);
+    };
+    const timer = setTimeout(finish, PEER_TIMEOUT_MS);
+    worker.on('message', (reply: { kind: string; samples?: number[]; error?: string }) => {
+      if (reply.kind === 'error') {
+        const failure = `fails: ${reply.error ?? 'unknown'}`;
+        if (timing.layout === TIMED_OUT) timing.layout = failure;
+        timing.withInput = failure;
+        finish();
+      } else if (reply.kind === 'layout' && reply.samples) {
+        timing.layout = summarise(reply.samples);
+      } else if (reply.samples) {
+        timing.withInput = summarise(reply.samples);
+        finish();
+      }
     });
     worker.once('error', (error) => {
-      clearTimeout(timer);
-      resolve(`fails: ${String(error)}`);
+      timing.layout = timing.withInput = `fails: ${String(error)}`;
+      finish();
     });
   });
 }
@@ -131,7 +127,7 @@ test('computeLayout beside @antv/hierarchy mindmap', async () => {
         expect(estimated.positions.size).toBe(Object.keys(doc.nodes).length);
       }
       const measured = measuredFor(estimated);
-      let peerTimedOut = false;
+      let slowPeer: PeerTiming | undefined;
       for (const [sizes, map] of [
         ['estimated', undefined],
         ['measured', measured],
@@ -140,26 +136,33 @@ test('computeLayout beside @antv/hierarchy mindmap', async () => {
         checkSound(doc, layout);
         const ours = timeOurs(doc, map);
         // The measured sizes differ by a few pixels only: a peer too slow with one set is too slow with both.
-        const peer: Timing | string = peerTimedOut
-          ? `> ${PEER_TIMEOUT_MS / 1000} s`
-          : await timePeer(doc, layout);
-        peerTimedOut = typeof peer === 'string' && peer.startsWith('>');
+        const peer = slowPeer ?? (await timePeer(doc, layout));
+        if (peer.layout === TIMED_OUT || peer.withInput === TIMED_OUT) slowPeer = peer;
         medians.set(`${shape.name}|${sizes}|${n}`, ours.median);
+        const show = (t: Timing | string, pick: (t: Timing) => number) =>
+          typeof t === 'string' ? t : ms(pick(t));
+        const ratio = (t: Timing | string) =>
+          typeof t === 'string' ? '-' : (ours.median / t.median).toFixed(2);
         rows.push({
           shape: shape.name,
           topics: Object.keys(doc.nodes).length,
           sizes,
-          'ours median ms': ms(ours.median),
-          'ours p95 ms': ms(ours.p95),
-          'peer median ms': typeof peer === 'string' ? peer : ms(peer.median),
-          'peer p95 ms': typeof peer === 'string' ? '' : ms(peer.p95),
-          'ours / peer': typeof peer === 'string' ? '-' : (ours.median / peer.median).toFixed(2),
+          'ours median': ms(ours.median),
+          'ours p95': ms(ours.p95),
+          'peer median': show(peer.layout, (t) => t.median),
+          'peer p95': show(peer.layout, (t) => t.p95),
+          'ours / peer': ratio(peer.layout),
+          'peer+input median': show(peer.withInput, (t) => t.median),
+          'ours / peer+input': ratio(peer.withInput),
           runs: ours.samples,
         });
       }
     }
   }
-  console.log('\nLayout time per call (median and 95th percentile after warm-up)');
+  console.log(
+    '\nLayout time per call in ms (median and 95th percentile after warm-up); peer+input also builds ' +
+      "the peer's nested input from the document",
+  );
   console.table(rows);
 
   const growth: Record<string, string>[] = [];
