@@ -33,7 +33,8 @@ function isNodeRecord(value: unknown): value is MapNode {
 
 function isUsableSize(size: Size | undefined): size is Size {
   return (
-    size !== undefined &&
+    typeof size === 'object' &&
+    size !== null &&
     Number.isFinite(size.width) &&
     Number.isFinite(size.height) &&
     size.width >= 0 &&
