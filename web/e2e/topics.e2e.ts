@@ -56,6 +56,19 @@ describe('editing in place', () => {
     await expect.poll(() => page.locator('.qv-statusbar').textContent()).toContain('"plain bold slant"');
   });
 
+  it('shows the stored text rendered again after an edit that changed nothing', async () => {
+    const { page } = await session.start();
+    await editTopic(page, 'Operations');
+    await page.keyboard.type('a **b**');
+    await page.keyboard.press('Enter');
+    await editTopic(page, 'a b');
+    await page.keyboard.type('a **b**'); // the same markup, typed out in full over the rendered text
+    await page.keyboard.press('Enter');
+    const box = topic(page, 'a b');
+    await expect.poll(() => box.count()).toBe(1);
+    expect(await box.locator('strong').textContent()).toBe('b');
+  });
+
   it('shows a typed link, and a click on it selects the topic without leaving the page', async () => {
     const { page, context } = await session.start();
     const url = page.url();

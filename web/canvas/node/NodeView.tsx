@@ -89,6 +89,8 @@ export function NodeView(props: NodeViewProps) {
     const field = fieldRef.current;
     if (!editSession.current || !field) return;
     editSession.current = false;
+    // What was typed is rewritten from the stored text once the edit is over.
+    written.current = null;
     const store = useDocStore.getState();
     store.rename(id, htmlToInline(field.innerHTML).trim());
     // Another topic may have taken over the edit meanwhile; only this topic's edit ends here.
@@ -127,7 +129,7 @@ export function NodeView(props: NodeViewProps) {
     if (shown.kind === 'markup') field.innerHTML = inlineToHtml(shown.content);
     else field.textContent = shown.content;
     written.current = { kind: shown.kind, content: shown.content };
-  }, [shown.kind, shown.content, locale]);
+  }, [shown.kind, shown.content, locale, isEditing]);
 
   useLayoutEffect(() => {
     const field = fieldRef.current;
