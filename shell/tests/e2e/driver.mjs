@@ -52,6 +52,8 @@ export function windowName(id) {
 
 // Types into a window after giving it the keyboard focus (there is no window manager under Xvfb).
 export function keys(id, ...sequence) {
+  // With no window manager the keyboard may follow the pointer, so put it there too.
+  xdotool('mousemove', '--window', id, '20', '20');
   xdotool('windowfocus', '--sync', id);
   for (const step of sequence) {
     if (step.type !== undefined) xdotool('type', '--delay', '8', step.type);
@@ -80,7 +82,8 @@ export async function answerFileChooser(title, path) {
 }
 
 export class Shell {
-  constructor({ dataRoot } = {}) {
+  constructor({ dataRoot, args = [] } = {}) {
+    this.args = args;
     this.dir = mkdtempSync(join(tmpdir(), 'sorvia-e2e-'));
     this.dataRoot = dataRoot ?? join(this.dir, 'xdg');
     mkdirSync(this.dataRoot, { recursive: true });
@@ -129,7 +132,7 @@ export class Shell {
       capabilities: {
         alwaysMatch: {
           unhandledPromptBehavior: 'ignore',
-          'webkitgtk:browserOptions': { binary: wrapper, args: [] },
+          'webkitgtk:browserOptions': { binary: wrapper, args: this.args },
         },
       },
     });

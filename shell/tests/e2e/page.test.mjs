@@ -14,7 +14,8 @@ before(async () => {
     res.end('plain');
   });
   await new Promise((r) => plain.listen(0, '127.0.0.1', r));
-  shell = await new Shell().start();
+  // Arguments are not read: these would change the display and the page if anything parsed them.
+  shell = await new Shell({ args: ['--display=:4242', '--name=Other', 'https://example.com/'] }).start();
 });
 
 after(async () => {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <libsecret/secret.h>
 
+#include <cstdlib>
+
 #include "platform/gtk/secret_store_libsecret.h"
 #include "random/random_source.h"
 
@@ -20,7 +22,11 @@ bool secretServiceAnswers() {
 }  // namespace
 
 TEST(LibsecretStore, RoundTripInTheSessionSecretService) {
-  if (!secretServiceAnswers()) GTEST_SKIP() << "no Secret Service on this session bus";
+  if (!secretServiceAnswers()) {
+    // The shell test script provides one; elsewhere there may be none to talk to.
+    if (std::getenv("SORVIA_REQUIRE_SECRET_SERVICE")) FAIL() << "no Secret Service on this session bus";
+    GTEST_SKIP() << "no Secret Service on this session bus";
+  }
   LibsecretStore store;
   const std::string name = "test-provider-" + std::to_string(randomU64());
   auto before = store.lookup(name);

@@ -29,13 +29,16 @@ void showMissingRuntimeDialog() {
       gtk_label_new("You may have it installed on another user account, but it is not available "
                     "for this one."),
       FALSE, FALSE, 0);
-  for (GList* l = gtk_container_get_children(GTK_CONTAINER(text)); l; l = l->next) {
-    gtk_label_set_xalign(GTK_LABEL(l->data), 0);
-  }
+  GList* labels = gtk_container_get_children(GTK_CONTAINER(text));
+  for (GList* l = labels; l; l = l->next) gtk_label_set_xalign(GTK_LABEL(l->data), 0);
+  g_list_free(labels);
   gtk_box_pack_start(GTK_BOX(box), text, TRUE, TRUE, 0);
   gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), box, TRUE, TRUE, 0);
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
   gtk_widget_show_all(dialog);
+  // The OK button, not the link, takes the keyboard: Enter closes the dialog, as Esc does.
+  gtk_widget_grab_focus(gtk_dialog_get_widget_for_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK));
   gtk_dialog_run(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
 }
