@@ -180,6 +180,39 @@ test('computeLayout beside @antv/hierarchy mindmap', async () => {
   console.log('\nGrowth of the median per tenfold (10 is linear)');
   console.table(growth);
 
+  // What the engine itself charges for the two result maps that the layout must return, per size:
+  // filling a Map of n fresh entries, twice. Its growth per tenfold bounds the layout's from below.
+  const baseline: Record<string, string>[] = [];
+  const fillTimes = SIZES.map((n) => {
+    const ids = Array.from({ length: n }, (_, i) => `n_${(i * 2654435761) % 4294967296}`);
+    const fill = () => {
+      const positions = new Map<string, { x: number; y: number }>();
+      const sizes = new Map<string, Size>();
+      for (const id of ids) {
+        positions.set(id, { x: 1, y: 2 });
+        sizes.set(id, { width: 3, height: 4 });
+      }
+    };
+    const samples: number[] = [];
+    for (let i = 0; i < 25; i++) {
+      const start = performance.now();
+      fill();
+      samples.push(performance.now() - start);
+    }
+    const t = summarise(samples.slice(5)).median;
+    baseline.push({
+      topics: String(n),
+      'two maps median ms': ms(t),
+      'us per topic': ((t * 1000) / n).toFixed(3),
+    });
+    return t;
+  });
+  console.log('\nBaseline: filling two Maps of n entries, as the result does');
+  console.table(baseline);
+  console.log(
+    `Baseline growth per tenfold: ${(fillTimes[1] / fillTimes[0]).toFixed(1)}, ${(fillTimes[2] / fillTimes[1]).toFixed(1)}`,
+  );
+
   const stress5001 = stressShape(5000);
   const frame = timeOurs(stress5001, undefined);
   const frameMeasured = timeOurs(stress5001, measuredFor(computeLayout(stress5001)));
