@@ -14,6 +14,9 @@ import { searchHits as findSearchHits, visibleNodeIds as findVisibleNodeIds } fr
 import { useViewOperations } from './app/useViewOperations';
 import { ShortcutsModal } from './frame/ShortcutsModal';
 import { StatusBar } from './frame/StatusBar';
+import { TabBar } from './frame/TabBar';
+import { TopBar } from './frame/TopBar';
+import { useDocumentFlows, useImagePaste } from './flows/useDocumentFlows';
 import { useMeasurementBatching } from './interaction/useMeasurementBatching';
 import { useAppliedTheme, useThemePreference } from './theme/useThemePreference';
 
@@ -89,6 +92,7 @@ export function App() {
   const onOpenNote = useCallback((id: string) => setNoteNodeId(id), []);
 
   const { isPanning } = usePanZoomGestures(viewportEl, zoomAt, panBy);
+  const flows = useDocumentFlows();
 
   // Start-up, after the children's own first effects, in this order.
   // 1. Preferences: the node font size and the recent-files limit are applied here.
@@ -116,6 +120,7 @@ export function App() {
     if (searchOpen && currentHitId && layout.positions.has(currentHitId)) ensureNodeVisible(currentHitId);
   }, [searchOpen, currentHitId, layout, view, ensureNodeVisible]);
   // 9-11. The window listener of "qv-ai-stagger", the key handler and the image paste handler go here.
+  useImagePaste(flows);
 
   const onViewportPointerDown = (e: ReactPointerEvent<HTMLDivElement>) => {
     if (e.button !== PRIMARY_BUTTON) return;
@@ -129,8 +134,26 @@ export function App() {
   return (
     <div className="qv-app">
       {/* The top bar and the tab bar take these rows. */}
-      <header className="qv-topbar" />
-      <nav className="qv-tabbar" />
+      <TopBar
+        onNew={flows.newDocumentTab}
+        onOpenFromDisk={flows.openDocumentFromDisk}
+        onOpenRecent={flows.openRecentDocument}
+        onImport={flows.importDocument}
+        onSave={flows.saveDocument}
+        onFit={fitAll}
+        onToggleTheme={themePreference.toggle}
+        onToggleOutline={() => {}}
+        onToggleInspector={() => {}}
+        onCmdPalette={() => {}}
+        onOpenSettings={() => {}}
+        onOpenHistory={() => {}}
+        onOpenAiSettings={() => {}}
+        onLoadSample={flows.loadSample}
+        onLoadStress={flows.loadStress}
+        outlineOpen={outlineOpen}
+        inspectorOpen={inspectorOpen}
+      />
+      <TabBar onNew={flows.newDocumentTab} onCloseTab={flows.closeTab} />
       <div className="qv-body">
         {/* The outline panel takes this column while it is open. */}
         {outlineOpen && <aside className="qv-outline" />}
