@@ -1,0 +1,169 @@
+// Opening and saving documents through the native dialogs in the desktop program, and the tab prompt.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, writeFileSync, readFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { Shell, answerFileChooser, keys, waitFor, windowsNamed } from './driver.mjs';
+
+let shell;
+let dir;
+let main;
+
+function documentText(id, title) {
+  const root = { id: 'n_root000001', parentId: null, text: title, children: [], meta: { createdAt: 1, updatedAt: 1 } };
+  const doc = {
+    version: 1,
+    id,
+    title,
+    rootId: root.id,
+    nodes: { [root.id]: root },
+    connectors: [],
+    layout: { mode: 'map' },
+    theme: { preset: 'light' },
+    meta: { createdAt: 1, updatedAt: 1, appVersion: '0.1.0' },
+  };
+  return JSON.stringify(doc, null, 2);
+}
+
+// Presses go through the page's own handlers, a little later, so that a question they ask cannot hold up the
+// driver's reply.
+const click = (selector, text) =>
+  shell.exec(
+    `const [selector, text] = arguments;
+     const el = [...document.querySelectorAll(selector)].find((e) => text === null || e.textContent.includes(text));
+     if (!el) return false;
+     setTimeout(() => el.click(), 50);
+     return true;`,
+    selector,
+    text ?? null,
+  );
+
+const tabs = () =>
+  shell.exec(`return [...document.querySelectorAll('.qv-tab')].map((t) => ({
+    title: t.getAttribute('title'), active: t.classList.contains('is-active'), dirty: t.classList.contains('is-dirty') }))`);
+
+const activeTitle = () => shell.exec("return document.querySelector('.qv-topbar__title').textContent");
+
+// The tab title field, as a double click opens it and Enter commits it.
+const renameActiveTab = (title) =>
+  shell.exec(
+    `const tab = document.querySelector('.qv-tab.is-active');
+     tab.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
+     const field = document.querySelector('.qv-tab__edit');
+     field.value = arguments[0];
+     field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+     return document.querySelector('.qv-tab.is-active').getAttribute('title');`,
+    title,
+  );
+
+// The chooser takes typed keys only once it has settled after mapping.
+async function answerSettledChooser(title, path) {
+  await waitFor(`the "${title}" dialog`, () => windowsNamed(title)[0]);
+  await sleep(1000);
+  await answerFileChooser(title, path);
+}
+
+async function openFromDisk(path) {
+  assert.ok(await click('.qv-open-menu > button'));
+  await waitFor('the Open menu', () => shell.exec("return !!document.querySelector('.qv-open-menu__primary')"));
+  assert.ok(await click('.qv-open-menu__primary'));
+  await answerSettledChooser('Open', path);
+}
+
+// The save dialog keeps the suggested extension after the typed name, so names are typed without it.
+async function saveAs(pathWithoutExtension) {
+  assert.ok(await click('.qv-topbar__center button', 'Save'));
+  await answerSettledChooser('Save', pathWithoutExtension);
+  return `${pathWithoutExtension}.qvplan`;
+}
+
+// A native message or question of the page: a second top-level window named like the main one.
+const pageDialog = () => waitFor('a page dialog', () => windowsNamed('Sorvia').filter((id) => id !== main)[0]);
+
+async function answer(key) {
+  const id = await pageDialog();
+  await sleep(400);
+  keys(id, key);
+  await waitFor('the dialog to close', () => !windowsNamed('Sorvia').includes(id));
+}
+
+before(async () => {
+  dir = mkdtempSync(join(tmpdir(), 'sorvia-files-'));
+  shell = await new Shell().start();
+  main = await shell.mainWindow();
+  await shell.exec("localStorage.setItem('qv_plan:locale:v1', 'en'); location.reload()");
+  await waitFor('the reloaded page', () => shell.exec("return !!document.querySelector('.qv-tab')"));
+});
+
+after(async () => {
+  await shell?.stop();
+});
+
+test('a document opened through the native dialog is saved back with exactly its bytes', async () => {
+  const source = join(dir, 'roadmap.qvplan');
+  const text = documentText('d_roadmap_01', 'Roadmap é');
+  writeFileSync(source, text);
+
+  await openFromDisk(source);
+  await waitFor('the opened tab', async () => (await activeTitle()) === 'Roadmap é');
+  assert.deepEqual(
+    (await tabs()).map((t) => t.title),
+    ['My Mind Map', 'Roadmap é'],
+  );
+
+  const target = await saveAs(join(dir, 'roadmap copy'));
+  await waitFor('the written file', () => {
+    try {
+      return readFileSync(target).length > 0;
+    } catch {
+      return false;
+    }
+  });
+  assert.ok(readFileSync(target).equals(Buffer.from(text, 'utf8')), 'the same bytes, no mark and no newline added');
+});
+
+test('a file that is not a document opens nothing and says why', async () => {
+  const bad = join(dir, 'notes.qvplan');
+  writeFileSync(bad, documentText('d_future_001', 'Future').replace('"version": 1', '"version": 2'));
+  const before = await tabs();
+  await openFromDisk(bad);
+  await answer('Return');
+  assert.deepEqual(await tabs(), before);
+});
+
+test('an edit made while the save dialog is open keeps the tab dirty, and the file holds the earlier state', async () => {
+  assert.equal(await renameActiveTab('Before'), 'Before');
+  assert.ok((await tabs()).find((t) => t.active).dirty);
+
+  const target = join(dir, 'during.qvplan');
+  assert.ok(await click('.qv-topbar__center button', 'Save'));
+  await waitFor('the save dialog', () => windowsNamed('Save')[0]);
+  assert.equal(await renameActiveTab('After'), 'After');
+  await answerSettledChooser('Save', join(dir, 'during'));
+
+  await waitFor('the written file', () => {
+    try {
+      return JSON.parse(readFileSync(target, 'utf8')).title === 'Before';
+    } catch {
+      return false;
+    }
+  });
+  await sleep(300);
+  const active = (await tabs()).find((t) => t.active);
+  assert.deepEqual(active, { title: 'After', active: true, dirty: true });
+});
+
+test('closing a dirty tab asks first: Cancel keeps it, OK closes it', async () => {
+  const before = await tabs();
+  assert.ok(before.find((t) => t.active).dirty);
+
+  assert.ok(await click('.qv-tab.is-active .qv-tab__close'));
+  await answer('Escape');
+  assert.deepEqual(await tabs(), before);
+
+  assert.ok(await click('.qv-tab.is-active .qv-tab__close'));
+  await answer('Return');
+  await waitFor('the closed tab', async () => (await tabs()).length === before.length - 1);
+});
