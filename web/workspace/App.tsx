@@ -17,16 +17,29 @@ import { StatusBar } from './frame/StatusBar';
 import { TabBar } from './frame/TabBar';
 import { TopBar } from './frame/TopBar';
 import { useDocumentFlows, useImagePaste } from './flows/useDocumentFlows';
+import { computeRenderedNodeIds } from './interaction/culling';
+import { useCanvasDrag, type DragStore } from './interaction/useCanvasDrag';
+import { useElementSize } from './interaction/useElementSize';
 import { useMeasurementBatching } from './interaction/useMeasurementBatching';
+import {
+  useAiStaggerListener,
+  useTopicAnimations,
+  type AnimationStore,
+} from './interaction/useTopicAnimations';
+import type { KeyPanel } from './keyboard/appKeyCommands';
+import { useAppKeyboard } from './keyboard/useAppKeyboard';
 import { useAppliedTheme, useThemePreference } from './theme/useThemePreference';
 
 const PRIMARY_BUTTON = 0;
-const NO_IDS: ReadonlySet<string> = new Set();
 
-/** Topic boxes keep calling the instances they were last drawn with, so these never change. */
-function noTopicPress(): void {
-  // The canvas drag of topics plugs in here (its press handler).
-}
+/** The animations act on the store as it is when their timers fire. */
+const ANIMATION_STORE: AnimationStore = {
+  getDoc: () => useDocStore.getState().doc,
+  getSelectedIds: () => [...useDocStore.getState().selectedIds],
+  selectMany: (ids) => useDocStore.getState().selectMany(ids),
+  remove: () => useDocStore.getState().remove(),
+  toggleCollapse: (id) => useDocStore.getState().toggleCollapse(id),
+};
 
 export function App() {
   useI18n(); // every view follows the interface language
@@ -37,11 +50,16 @@ export function App() {
   const [outlineOpen] = useState(true);
   const [inspectorOpen] = useState(false);
   const [shortcutsOpen, setShortcutsOpen] = useState(false);
-  const [searchOpen] = useState(false);
+  const [searchOpen, setSearchOpen] = useState(false);
+  const [commandPaletteOpen, setCommandPaletteOpen] = useState(false);
+  const [, setHistoryOpen] = useState(false);
+  const [, setAiSettingsOpen] = useState(false);
+  const [, setAiPopoverOpen] = useState(false);
   const [searchQuery] = useState('');
   const [searchIndex, setSearchIndex] = useState(0);
   const [, setNoteNodeId] = useState<string | null>(null);
-  const leavingIds = NO_IDS;
+  const animations = useTopicAnimations(ANIMATION_STORE);
+  const { leavingIds, enterDelays, toggleCollapseAnimated } = animations;
   const { measuredSizes, batchMeasurement } = useMeasurementBatching();
   const themePreference = useThemePreference();
   const { state: view, fitTo, setViewport, zoomAt, panBy } = useViewport();
@@ -68,8 +86,19 @@ export function App() {
   // An index past the hits (or with none) returns to the first.
   if (searchIndex !== 0 && searchIndex >= searchHits.length) setSearchIndex(0);
   const currentHitId = searchHits[searchIndex] ?? null;
-  // Culling of large maps plugs in here; below its threshold every shown topic is drawn.
-  const renderedNodeIds = visibleNodeIds;
+  const viewportSize = useElementSize(viewportEl);
+  const renderedNodeIds = useMemo(
+    () =>
+      computeRenderedNodeIds({
+        shownIds: visibleNodeIds,
+        layout,
+        view,
+        viewportWidth: viewportSize.width,
+        viewportHeight: viewportSize.height,
+        editingId,
+      }),
+    [visibleNodeIds, layout, view, viewportSize, editingId],
+  );
 
   const viewOps = useViewOperations(viewportRef, { fitTo, setViewport }, layout, view, visibleSet);
   const { fitAll, ensureNodeVisible } = viewOps;
@@ -92,6 +121,16 @@ export function App() {
   const onOpenNote = useCallback((id: string) => setNoteNodeId(id), []);
 
   const { isPanning } = usePanZoomGestures(viewportEl, zoomAt, panBy);
+
+  const dragStore: DragStore = {
+    getRootId: () => useDocStore.getState().doc.rootId,
+    getNodes: () => useDocStore.getState().doc.nodes,
+    getPosition: (id) => layout.positions.get(id),
+    getScale: () => view.scale,
+    moveNode: (id, parentId, index) => useDocStore.getState().moveNode(id, parentId, index),
+    setManualPosition: (id, position) => useDocStore.getState().setManualPosition(id, position),
+  };
+  const { dragState, startNodeDrag } = useCanvasDrag(dragStore);
   const flows = useDocumentFlows();
 
   // Start-up, after the children's own first effects, in this order.
@@ -119,7 +158,44 @@ export function App() {
   useEffect(() => {
     if (searchOpen && currentHitId && layout.positions.has(currentHitId)) ensureNodeVisible(currentHitId);
   }, [searchOpen, currentHitId, layout, view, ensureNodeVisible]);
-  // 9-11. The window listener of "qv-ai-stagger", the key handler and the image paste handler go here.
+  // 9. The window listener of "qv-ai-stagger".
+  useAiStaggerListener(animations.stagger);
+  // 10. The key handler, reading the values of the latest drawing.
+  const setPanel: Record<KeyPanel, (update: (open: boolean) => boolean) => void> = {
+    commandPalette: setCommandPaletteOpen,
+    search: setSearchOpen,
+    shortcuts: setShortcutsOpen,
+    history: setHistoryOpen,
+    aiSettings: setAiSettingsOpen,
+  };
+  useAppKeyboard(
+    {
+      rootId: doc.rootId,
+      primaryId,
+      primaryExists: primaryId !== null && Object.hasOwn(doc.nodes, primaryId),
+      selectedCount: selectedIds.size,
+      commandPaletteOpen,
+      viewportWidth: viewportSize.width,
+      viewportHeight: viewportSize.height,
+      layout,
+      visibleNodeIds,
+    },
+    {
+      store: () => useDocStore.getState(),
+      flows,
+      togglePanel: (panel) => setPanel[panel]((open) => !open),
+      closeCommandPalette: () => setCommandPaletteOpen(false),
+      openAiPopover: () => setAiPopoverOpen(true),
+      openNote: (id) => setNoteNodeId(id),
+      fitAll,
+      zoomAt,
+      centerOnNode: viewOps.centerOnNode,
+      reveal: requestReveal,
+      deleteWithAnimation: animations.deleteWithAnimation,
+      toggleCollapseAnimated,
+    },
+  );
+  // 11. The image paste handler.
   useImagePaste(flows);
 
   const onViewportPointerDown = (e: ReactPointerEvent<HTMLDivElement>) => {
@@ -175,18 +251,20 @@ export function App() {
                   isRoot={node.parentId === null}
                   isSelected={selectedIds.has(id)}
                   isEditing={id === editingId}
-                  isDragOver={false}
-                  isDragging={false}
+                  isDragOver={dragState?.overId === id}
+                  isDragging={dragState?.nodeId === id}
                   isLeaving={leavingIds.has(id)}
+                  enterDelayMs={enterDelays.get(id)}
                   isSearchHit={hitSet.has(id)}
                   isSearchCurrent={id === currentHitId}
                   x={pos.x}
                   y={pos.y}
                   palette={palette}
                   onMeasured={batchMeasurement}
-                  onPointerDownNode={noTopicPress}
+                  onPointerDownNode={startNodeDrag}
                   onAddChild={onAddChild}
                   onOpenNote={onOpenNote}
+                  onToggleCollapse={toggleCollapseAnimated}
                 />
               );
             })}

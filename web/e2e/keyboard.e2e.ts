@@ -1,0 +1,128 @@
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { centreOf, topic, viewState } from './editorPage';
+import { editorSession } from './session';
+
+const session = editorSession();
+
+const selectedTexts = (page: Page) => page.locator('.qv-node.is-selected .qv-node__text').allTextContents();
+const boxCount = (page: Page) => page.locator('.qv-node').count();
+const editing = (page: Page) => page.locator('.qv-node.is-editing').count();
+
+describe('the key table', () => {
+  it('adds, edits, deletes, undoes and redoes topics from the keyboard', async () => {
+    const { page } = await session.start();
+    const before = await boxCount(page);
+    await topic(page, 'Operations').click();
+
+    await page.keyboard.press('Tab');
+    await expect.poll(() => boxCount(page)).toBe(before + 1);
+    expect(await editing(page)).toBe(1);
+    await page.keyboard.type('Child by key');
+    await page.keyboard.press('Enter'); // ends the edit in the field
+    await expect.poll(() => selectedTexts(page)).toEqual(['Child by key']);
+
+    await page.keyboard.press('Enter'); // a sibling of the new child
+    await expect.poll(() => boxCount(page)).toBe(before + 2);
+    await page.keyboard.type('Sibling by key');
+    await page.keyboard.press('Enter');
+
+    await page.keyboard.press('F2');
+    expect(await editing(page)).toBe(1);
+    await page.keyboard.press('Escape');
+    expect(await editing(page)).toBe(0);
+
+    await page.keyboard.press('Delete');
+    await expect.poll(() => topic(page, 'Sibling by key').count()).toBe(0);
+    await page.keyboard.press('Control+z');
+    await expect.poll(() => topic(page, 'Sibling by key').count()).toBe(1);
+    await page.keyboard.press('Control+Shift+Z');
+    await expect.poll(() => topic(page, 'Sibling by key').count()).toBe(0);
+    await page.keyboard.press('Control+z');
+    await page.keyboard.press('Control+y');
+    await expect.poll(() => topic(page, 'Sibling by key').count()).toBe(0);
+
+    // Plain letters outside fields neither edit nor type anything.
+    await topic(page, 'Child by key').click();
+    await page.keyboard.press('x');
+    expect(await editing(page)).toBe(0);
+  });
+
+  it('selects everything, empties the selection with Escape, and toggles the shortcut help', async () => {
+    const { page } = await session.start();
+    await topic(page, 'Operations').click();
+    await page.keyboard.press('Control+a');
+    await expect.poll(async () => (await selectedTexts(page)).length).toBe(await boxCount(page));
+    await page.keyboard.press('Escape');
+    await expect.poll(() => selectedTexts(page)).toEqual([]);
+
+    await page.keyboard.press('?');
+    await expect.poll(() => page.locator('.qv-shortcuts').count()).toBe(1);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('.qv-shortcuts').count()).toBe(0);
+  });
+
+  it('zooms about the viewport centre by 1.15 either way and fits the map again with Ctrl+0', async () => {
+    const { page } = await session.start();
+    await page.locator('.qv-viewport').click({ position: { x: 10, y: 10 } });
+    await page.keyboard.press('Control+0');
+    const fitted = await viewState(page);
+    const box = (await page.locator('.qv-viewport').boundingBox())!;
+    const centre = { x: box.width / 2, y: box.height / 2 };
+
+    await page.keyboard.press('Control+=');
+    await expect.poll(async () => (await viewState(page)).scale / fitted.scale).toBeCloseTo(1.15, 3);
+    // The canvas point at the viewport's centre stays there.
+    const zoomed = await viewState(page);
+    expect((centre.x - zoomed.tx) / zoomed.scale).toBeCloseTo((centre.x - fitted.tx) / fitted.scale, 1);
+    expect((centre.y - zoomed.ty) / zoomed.scale).toBeCloseTo((centre.y - fitted.ty) / fitted.scale, 1);
+
+    await page.keyboard.press('Control+-');
+    await page.keyboard.press('Control+-');
+    await expect.poll(async () => (await viewState(page)).scale / fitted.scale).toBeCloseTo(1 / 1.15, 3);
+    await page.keyboard.press('Control+0');
+    await expect.poll(() => viewState(page)).toEqual(fitted);
+  });
+
+  it('collapses and expands the selected topic with Ctrl+.', async () => {
+    const { page } = await session.start();
+    const before = await boxCount(page);
+    await topic(page, 'Product Planning').click();
+    await page.keyboard.press('Control+.');
+    await expect.poll(() => boxCount(page)).toBe(before - 7);
+    await page.keyboard.press('Control+.');
+    await expect.poll(() => boxCount(page)).toBe(before);
+  });
+});
+
+describe('arrow navigation', () => {
+  it('moves the selection to the nearest topic in the pressed direction, adding with Shift', async () => {
+    const { page } = await session.start();
+    const root = topic(page, 'My Mind Map');
+    await root.click();
+    const rootCentre = await centreOf(root);
+
+    await page.keyboard.press('ArrowRight');
+    await expect.poll(async () => (await selectedTexts(page))[0]).not.toBe('My Mind Map');
+    const [right] = await selectedTexts(page);
+    expect((await centreOf(topic(page, right))).x).toBeGreaterThan(rootCentre.x);
+
+    await page.keyboard.press('ArrowLeft');
+    await expect.poll(() => selectedTexts(page)).toEqual(['My Mind Map']);
+
+    await page.keyboard.press('ArrowLeft');
+    await expect.poll(async () => (await selectedTexts(page))[0]).not.toBe('My Mind Map');
+    const [left] = await selectedTexts(page);
+    expect((await centreOf(topic(page, left))).x).toBeLessThan(rootCentre.x);
+
+    await page.keyboard.press('Shift+ArrowDown');
+    await expect.poll(async () => (await selectedTexts(page)).length).toBe(2);
+
+    // Nothing further up from the topmost topic: the selection stays.
+    await topic(page, 'Product Planning').click();
+    for (let i = 0; i < 12; i++) await page.keyboard.press('ArrowUp');
+    const top = await selectedTexts(page);
+    await page.keyboard.press('ArrowUp');
+    expect(await selectedTexts(page)).toEqual(top);
+  });
+});
