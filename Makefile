@@ -38,3 +38,4 @@ test-shell: shell
 
 bench: setup shell
 	npx vitest run --config bench/vitest.config.ts
+	scripts/shell-bench

@@ -63,10 +63,20 @@ export function keys(id, ...sequence) {
 
 // A file chooser opened by the page: type the path into its location field and accept, or cancel.
 export async function answerFileChooser(title, path) {
-  const [id] = await waitFor(`the "${title}" dialog`, () => windowsNamed(title));
-  await sleep(300);
-  if (path === null) keys(id, 'Escape');
-  else keys(id, 'ctrl+l', { type: path });
+  let id;
+  // The chooser may still be mapping its window when it is first seen.
+  await waitFor(`the "${title}" dialog to take keys`, async () => {
+    [id] = windowsNamed(title);
+    if (!id) return false;
+    await sleep(300);
+    try {
+      if (path === null) keys(id, 'Escape');
+      else keys(id, 'ctrl+l', { type: path });
+      return true;
+    } catch {
+      return false;
+    }
+  });
   // The location field may pop up completions that take the first Return for themselves.
   for (let attempt = 0; attempt < 4 && windowsNamed(title).includes(id); attempt++) {
     await sleep(400);
