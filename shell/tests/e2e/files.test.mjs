@@ -93,8 +93,11 @@ before(async () => {
   dir = mkdtempSync(join(tmpdir(), 'sorvia-files-'));
   shell = await new Shell().start();
   main = await shell.mainWindow();
-  await shell.exec("localStorage.setItem('qv_plan:locale:v1', 'en'); location.reload()");
-  await waitFor('the reloaded page', () => shell.exec("return !!document.querySelector('.qv-tab')"));
+  // The marker tells the reloaded page from the one before it.
+  await shell.exec("window.__beforeReload = true; localStorage.setItem('qv_plan:locale:v1', 'en'); location.reload()");
+  await waitFor('the reloaded page', () =>
+    shell.exec("return !window.__beforeReload && !!document.querySelector('.qv-tab')").catch(() => false),
+  );
 });
 
 after(async () => {
@@ -163,6 +166,7 @@ test('closing a dirty tab asks first: Cancel keeps it, OK closes it', async () =
   await answer('Escape');
   assert.deepEqual(await tabs(), before);
 
+  await sleep(300);
   assert.ok(await click('.qv-tab.is-active .qv-tab__close'));
   await answer('Return');
   await waitFor('the closed tab', async () => (await tabs()).length === before.length - 1);

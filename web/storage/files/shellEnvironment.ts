@@ -1,11 +1,12 @@
 // Which environment the page runs in, and the shell's services when it is the desktop program.
+import { isDesktopShell as bridgePresent } from '../shell/isDesktopShell';
 import type { ShellFileServices } from './shellFileServices';
 
 let inShell: boolean | undefined;
 
 /** Decided once: a bridge that appears later does not move the page into the shell. */
 export function isDesktopShell(): boolean {
-  if (inShell === undefined) inShell = typeof window !== 'undefined' && '__SHELL_INTERNALS__' in window;
+  inShell ??= bridgePresent();
   return inShell;
 }
 

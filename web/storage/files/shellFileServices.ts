@@ -1,5 +1,7 @@
-// What the file functions need of the shell: its two dialogs and four file commands.
-import { asError, decodeUtf8, toBytes } from './decodeText';
+// What the file functions need of the shell: its two dialogs and four file commands, over the shell's bindings.
+import { open, save } from '../shell/dialog';
+import { readFile, readTextFile, writeFile, writeTextFile } from '../shell/fs';
+import { asError } from './decodeText';
 import type { OpenDialogOptions, SaveDialogOptions } from './fileDialogOptions';
 
 export interface ShellFileServices {
@@ -12,48 +14,24 @@ export interface ShellFileServices {
   writeTextFile(path: string, text: string): Promise<void>;
 }
 
-interface ShellBridge {
-  invoke(command: string, args?: unknown, options?: { headers?: Record<string, string> }): Promise<unknown>;
-}
-
-function bridge(): ShellBridge {
-  const internals = (window as unknown as { __SHELL_INTERNALS__?: ShellBridge }).__SHELL_INTERNALS__;
-  if (!internals) throw new Error('shell bridge missing');
-  return internals;
-}
-
-async function call(command: string, args?: unknown, headers?: Record<string, string>): Promise<unknown> {
+/** The bridge rejects with a bare text; callers show `error.message`. */
+async function wrapped<T>(call: Promise<T>): Promise<T> {
   try {
-    return await bridge().invoke(command, args, headers ? { headers } : undefined);
+    return await call;
   } catch (reason) {
     throw asError(reason);
   }
 }
 
-function pathOrNull(value: unknown): string | null {
-  return typeof value === 'string' && value !== '' ? value : null;
-}
-
-/** Every character outside A-Z a-z 0-9 - _ . ! ~ * ' ( ) encoded: exactly what the shell decodes. */
-const pathHeader = (path: string) => ({ path: encodeURIComponent(path) });
+const pathOrNull = (value: unknown): string | null =>
+  typeof value === 'string' && value !== '' ? value : null;
 
 export const bridgeFileServices: ShellFileServices = {
-  async open(options) {
-    return pathOrNull(await call('plugin:dialog|open', { options: Object.freeze(options) }));
-  },
-  async save(options) {
-    return pathOrNull(await call('plugin:dialog|save', { options: Object.freeze(options) }));
-  },
-  async readFile(path) {
-    return toBytes(await call('plugin:fs|read_file', { path }));
-  },
-  async readTextFile(path) {
-    return decodeUtf8(toBytes(await call('plugin:fs|read_text_file', { path })));
-  },
-  async writeFile(path, bytes) {
-    await call('plugin:fs|write_file', bytes, pathHeader(path));
-  },
-  async writeTextFile(path, text) {
-    await call('plugin:fs|write_text_file', new TextEncoder().encode(text), pathHeader(path));
-  },
+  open: async (options) => pathOrNull(await wrapped(open(options))),
+  save: async (options) => pathOrNull(await wrapped(save(options))),
+  readFile: (path) => wrapped(readFile(path)),
+  // The binding decodes UTF-8, dropping a leading byte-order mark and replacing malformed bytes.
+  readTextFile: (path) => wrapped(readTextFile(path)),
+  writeFile: (path, bytes) => wrapped(writeFile(path, bytes)),
+  writeTextFile: (path, text) => wrapped(writeTextFile(path, text)),
 };
