@@ -7,7 +7,9 @@ export default defineConfig({
     include: ['web/e2e/**/*.e2e.ts'],
     environment: 'node',
     globalSetup: ['web/e2e/globalSetup.ts'],
-    testTimeout: 30_000,
-    hookTimeout: 30_000,
+    // Each file drives its own Chromium; more at once than this starves a small CI machine.
+    maxWorkers: 2,
+    testTimeout: 90_000,
+    hookTimeout: 60_000,
   },
 });
