@@ -2,7 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import type { PointerEvent as ReactPointerEvent } from 'react';
 import { MemoConnectorLayer } from '../canvas/connectors/ConnectorLayer';
 import { inlinePlainText } from '../canvas/markup';
-import { MemoNodeView } from '../canvas/node/NodeView';
+import { MemoNodeLayer } from '../canvas/node/NodeLayer';
 import { MemoPerfHud } from '../canvas/perf/PerfHud';
 import { canvasTransform } from '../canvas/viewport/viewport';
 import { usePanZoomGestures } from '../canvas/viewport/usePanZoomGestures';
@@ -17,7 +17,7 @@ import { StatusBar } from './frame/StatusBar';
 import { TabBar } from './frame/TabBar';
 import { TopBar } from './frame/TopBar';
 import { useDocumentFlows, useImagePaste } from './flows/useDocumentFlows';
-import { computeRenderedNodeIds } from './interaction/culling';
+import { useRenderedNodeIds } from './interaction/cullingMemo';
 import { useCanvasDrag, type DragStore } from './interaction/useCanvasDrag';
 import { useElementSize } from './interaction/useElementSize';
 import { useMeasurementBatching } from './interaction/useMeasurementBatching';
@@ -87,18 +87,14 @@ export function App() {
   if (searchIndex !== 0 && searchIndex >= searchHits.length) setSearchIndex(0);
   const currentHitId = searchHits[searchIndex] ?? null;
   const viewportSize = useElementSize(viewportEl);
-  const renderedNodeIds = useMemo(
-    () =>
-      computeRenderedNodeIds({
-        shownIds: visibleNodeIds,
-        layout,
-        view,
-        viewportWidth: viewportSize.width,
-        viewportHeight: viewportSize.height,
-        editingId,
-      }),
-    [visibleNodeIds, layout, view, viewportSize, editingId],
-  );
+  const renderedNodeIds = useRenderedNodeIds({
+    shownIds: visibleNodeIds,
+    layout,
+    view,
+    viewportWidth: viewportSize.width,
+    viewportHeight: viewportSize.height,
+    editingId,
+  });
 
   const viewOps = useViewOperations(viewportRef, { fitTo, setViewport }, layout, view, visibleSet);
   const { fitAll, ensureNodeVisible } = viewOps;
@@ -240,34 +236,25 @@ export function App() {
         >
           <div className="qv-canvas" style={{ transform: canvasTransform(view) }}>
             <MemoConnectorLayer doc={doc} layout={layout} />
-            {renderedNodeIds.map((id) => {
-              const node = doc.nodes[id];
-              const pos = layout.positions.get(id);
-              if (!node || !pos) return null;
-              return (
-                <MemoNodeView
-                  key={id}
-                  node={node}
-                  isRoot={node.parentId === null}
-                  isSelected={selectedIds.has(id)}
-                  isEditing={id === editingId}
-                  isDragOver={dragState?.overId === id}
-                  isDragging={dragState?.nodeId === id}
-                  isLeaving={leavingIds.has(id)}
-                  enterDelayMs={enterDelays.get(id)}
-                  isSearchHit={hitSet.has(id)}
-                  isSearchCurrent={id === currentHitId}
-                  x={pos.x}
-                  y={pos.y}
-                  palette={palette}
-                  onMeasured={batchMeasurement}
-                  onPointerDownNode={startNodeDrag}
-                  onAddChild={onAddChild}
-                  onOpenNote={onOpenNote}
-                  onToggleCollapse={toggleCollapseAnimated}
-                />
-              );
-            })}
+            <MemoNodeLayer
+              ids={renderedNodeIds}
+              nodes={doc.nodes}
+              positions={layout.positions}
+              selectedIds={selectedIds}
+              editingId={editingId}
+              dragOverId={dragState?.overId ?? null}
+              draggingId={dragState?.nodeId ?? null}
+              leavingIds={leavingIds}
+              enterDelays={enterDelays}
+              hitSet={hitSet}
+              currentHitId={currentHitId}
+              palette={palette}
+              onMeasured={batchMeasurement}
+              onPointerDownNode={startNodeDrag}
+              onAddChild={onAddChild}
+              onOpenNote={onOpenNote}
+              onToggleCollapse={toggleCollapseAnimated}
+            />
           </div>
           <MemoPerfHud nodeCount={visibleNodeIds.length} scale={view.scale} />
         </div>

@@ -221,8 +221,12 @@ export function NodeView(props: NodeViewProps) {
     const box = boxRef.current;
     if (!box) return;
     const report = () => onMeasured.current(id, box.offsetWidth, box.offsetHeight);
-    report();
-    if (typeof ResizeObserver === 'undefined') return;
+    if (typeof ResizeObserver === 'undefined') {
+      report();
+      return;
+    }
+    // The observer's first notice comes after the frame's layout; reading the size here instead would
+    // force one layout per box mounted, as the other boxes' effects write their text in between.
     const observer = new ResizeObserver(report);
     observer.observe(box);
     return () => observer.disconnect();
