@@ -18,18 +18,11 @@ import {
   nodeColors,
   resizedImageWidth,
   type FieldContent,
+  type NodeState,
 } from './nodeAppearance';
 
-export interface NodeViewProps {
+export interface NodeViewProps extends NodeState {
   node: MapNode;
-  isRoot: boolean;
-  isSelected: boolean;
-  isEditing: boolean;
-  isDragOver: boolean;
-  isDragging: boolean;
-  isLeaving: boolean;
-  isSearchHit: boolean;
-  isSearchCurrent: boolean;
   enterDelayMs?: number;
   x: number;
   y: number;
