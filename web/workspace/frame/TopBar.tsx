@@ -1,4 +1,4 @@
-import type { ReactNode } from 'react';
+import { useMemo, type ReactNode } from 'react';
 import { useI18n } from '../../i18n';
 import { useDocStore } from '../../model';
 import type { ImportFormat } from '../flows/flowDependencies';
@@ -41,7 +41,9 @@ export interface TopBarProps {
 export function TopBar(props: TopBarProps) {
   const { t } = useI18n();
   const title = useDocStore((s) => s.doc.title);
-  const nodeCount = useDocStore((s) => Object.keys(s.doc.nodes).length);
+  const nodes = useDocStore((s) => s.doc.nodes);
+  // The bar redraws with every view change; count only when the topics change.
+  const nodeCount = useMemo(() => Object.keys(nodes).length, [nodes]);
   const undoEmpty = useDocStore((s) => s.history.undo.length === 0);
   const redoEmpty = useDocStore((s) => s.history.redo.length === 0);
   const undo = useDocStore((s) => s.undo);
