@@ -67,7 +67,7 @@ const NAMESPACE_SIZES: Record<string, number> = {
   status: 6,
   canvas: 6,
   autosave: 2,
-  ai: 43,
+  ai: 44,
   aiSettings: 30,
   shortcuts: 55,
   sample: 15,
@@ -81,8 +81,8 @@ function placeholdersOf(text: string): string[] {
 describe('message tables', () => {
   const keys = Object.keys(MESSAGES);
 
-  it('hold the same 355 well-formed keys in the same order, grouped by namespace', () => {
-    expect(keys).toHaveLength(355);
+  it('hold the same 356 well-formed keys in the same order, grouped by namespace', () => {
+    expect(keys).toHaveLength(356);
     expect(Object.keys(enMessages)).toEqual(keys);
     expect(Object.keys(zhMessages)).toEqual(keys);
     for (const key of keys) expect(key).toMatch(/^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*){1,2}$/);

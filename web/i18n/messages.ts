@@ -306,6 +306,10 @@ export const MESSAGES = {
   'ai.summaryEmpty': { en: 'Summary result is empty', zh: '总结结果为空' },
   'ai.rewrittenText': { en: 'Node text rewritten', zh: '已改写节点文字' },
   'ai.rewriteEmpty': { en: 'Rewrite result is empty', zh: '改写结果为空' },
+  'ai.targetGone': {
+    en: 'The node no longer exists; nothing was changed',
+    zh: '该节点已不存在，未做任何更改',
+  },
   'ai.core.mockLabel': { en: 'Mock (Not Configured)', zh: 'Mock（未配置）' },
   'ai.core.mockReply': {
     en: '[Mock Mode] No AI Provider configured or Mock selected. Open AI Settings (gear → AI) and enter endpoint + API Key to enable.',
