@@ -1,0 +1,114 @@
+import { test } from 'vitest';
+import { parseNodeList } from '../web/ai/prompts/parseReply';
+import { generateSample } from '../web/model/sample';
+import { createDocStore } from '../web/model/store';
+import type { MapNode } from '../web/model/types';
+
+// An assistant reply of n topics, one per line as models write JSON lists, parsed and added in one
+// undoable step through the store's action. Beside it, the floor of the same work done by hand:
+// JSON.parse of the same text and n plain topic records put into a copy of the topic map. Growth
+// per tenfold of n should stay linear (10; target at most 12). Sizes take turns within each round.
+// The time from the first streamed byte to the first drawn delta needs the wired popover in
+// Chromium and is measured there once the views are wired.
+
+const SIZES = [200, 2_000, 20_000];
+const ROUNDS = 15;
+
+function median(values: number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  const mid = sorted.length >> 1;
+  return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
+}
+
+function timed(fn: () => void): number {
+  const start = performance.now();
+  fn();
+  return performance.now() - start;
+}
+
+function reply(n: number): string {
+  const lines = Array.from({ length: n }, (_, i) => `  "话题 ${i + 1}：一个简短的子节点"`);
+  return `好的，以下是子节点：\n\`\`\`json\n[\n${lines.join(',\n')}\n]\n\`\`\``;
+}
+
+const OPS = [
+  'parseNodeList',
+  'aiAddChildren',
+  'parse + add',
+  'floor: JSON.parse + records into a map copy',
+  'undo',
+] as const;
+type Op = (typeof OPS)[number];
+
+interface Subject {
+  n: number;
+  text: string;
+  store: ReturnType<typeof createDocStore>;
+  samples: Record<Op, number[]>;
+}
+
+function subject(n: number): Subject {
+  const store = createDocStore(generateSample());
+  // The first edit pays for freezing the document once; keep it out of the figures.
+  store.getState().rename(store.getState().doc.rootId, 'warm-up');
+  store.getState().undo();
+  const samples = Object.fromEntries(OPS.map((op) => [op, [] as number[]])) as Record<Op, number[]>;
+  return { n, text: reply(n), store, samples };
+}
+
+function round({ text, store, samples }: Subject): void {
+  const rootId = store.getState().doc.rootId;
+  let texts: string[] = [];
+  const parse = timed(() => void (texts = parseNodeList(text)));
+  const add = timed(() => void store.getState().aiAddChildren(rootId, texts));
+  if (store.getState().doc.nodes[rootId].children.length < texts.length) throw new Error('topics not added');
+  samples.parseNodeList.push(parse);
+  samples.aiAddChildren.push(add);
+  samples['parse + add'].push(parse + add);
+  samples.undo.push(timed(() => store.getState().undo()));
+  const nodes = store.getState().doc.nodes;
+  samples['floor: JSON.parse + records into a map copy'].push(
+    timed(() => {
+      const list = JSON.parse(text.slice(text.indexOf('['), text.lastIndexOf(']') + 1)) as string[];
+      const copy: Record<string, MapNode> = { ...nodes };
+      list.forEach((item, i) => {
+        const id = `n_${i}`;
+        copy[id] = { id, parentId: rootId, text: item, children: [], meta: { createdAt: 0, updatedAt: 0 } };
+      });
+    }),
+  );
+}
+
+test('assistant reply parsed and added in one step, against reply length', () => {
+  const subjects = SIZES.map(subject);
+  for (let i = 0; i < ROUNDS; i += 1) for (const sub of subjects) round(sub);
+
+  const table: Record<string, Record<string, string>> = {};
+  let worst = 0;
+  for (const op of OPS) {
+    const line: Record<string, string> = {};
+    subjects.forEach((sub, i) => {
+      const value = median(sub.samples[op]);
+      line[`${sub.n} ms`] = value.toFixed(3);
+      if (i > 0) {
+        const growth = value / median(subjects[i - 1].samples[op]);
+        if (op === 'parse + add') worst = Math.max(worst, growth);
+        line[`×${subjects[i - 1].n}→${sub.n}`] = growth.toFixed(1);
+      }
+    });
+    table[op] = line;
+  }
+  const ratio: Record<string, string> = {};
+  for (const sub of subjects) {
+    const ours = median(sub.samples['parse + add']);
+    const floor = median(sub.samples['floor: JSON.parse + records into a map copy']);
+    ratio[`${sub.n} lines`] =
+      `${ours.toFixed(3)} ms vs ${floor.toFixed(3)} ms = ${(ours / floor).toFixed(1)}×`;
+  }
+  console.log('\nAssistant reply: median milliseconds; growth per tenfold (linear = 10, target ≤ 12)');
+  console.table(table);
+  console.log('parse + add against its floor:');
+  console.table(ratio);
+  console.log(`Largest growth of parse + add per tenfold: ${worst.toFixed(1)} (target ≤ 12)`);
+  console.log('First streamed byte to first drawn delta: measured in Chromium once the popover is wired.');
+});
