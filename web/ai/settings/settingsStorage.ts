@@ -178,6 +178,7 @@ function storedIds(store: Storage): string[] {
 
 export function saveAiSettings(settings: AiSettings): void {
   const store = storage();
+  if (!store) return;
   const kept = new Set(settings.providers.map((p) => p.id));
   for (const provider of settings.providers) {
     const keyName = keySecretName(provider.id);
@@ -189,22 +190,20 @@ export function saveAiSettings(settings: AiSettings): void {
       void putSecret(headersSecretName(provider.id), JSON.stringify(secret));
     }
   }
-  const gone = new Set([...(store ? storedIds(store) : []), ...knownSecretNames().map(providerIdOfSecret)]);
+  const gone = new Set([...storedIds(store), ...knownSecretNames().map(providerIdOfSecret)]);
   for (const id of gone) {
     if (id === null || kept.has(id)) continue;
     void putSecret(keySecretName(id), '');
     void putSecret(headersSecretName(id), '');
   }
-  if (store) {
-    const stored = {
-      providers: settings.providers.map(withoutSecrets),
-      activeProviderId: settings.activeProviderId,
-    };
-    try {
-      store.setItem(AI_SETTINGS_KEY, JSON.stringify(stored));
-    } catch (error) {
-      console.error('[ai-settings] write failed', error);
-    }
+  const stored = {
+    providers: settings.providers.map(withoutSecrets),
+    activeProviderId: settings.activeProviderId,
+  };
+  try {
+    store.setItem(AI_SETTINGS_KEY, JSON.stringify(stored));
+  } catch (error) {
+    console.error('[ai-settings] write failed', error);
   }
   notifySecretListeners();
 }
