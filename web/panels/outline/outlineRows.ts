@@ -1,6 +1,7 @@
 import { inlinePlainText } from '../../canvas/markup';
-import { childrenOf, isRootNode, nodeOf } from '../../model';
+import { childrenOf, nodeOf } from '../../model';
 import type { MapDocument, MapNode } from '../../model/types';
+import { treeTops } from '../shared/treeTops';
 
 /** One shown line of the outline. */
 export interface OutlineRow {
@@ -21,15 +22,6 @@ export interface OutlineRow {
 export interface OutlineRows {
   rows: readonly OutlineRow[];
   indexOf: ReadonlyMap<string, number>;
-}
-
-/** The tops of the trees in row order: the main root, then the floating topics in `nodes` order. */
-export function treeTops(doc: MapDocument): string[] {
-  const tops = [doc.rootId];
-  for (const [id, node] of Object.entries(doc.nodes)) {
-    if (id !== doc.rootId && typeof node === 'object' && node !== null && isRootNode(node)) tops.push(id);
-  }
-  return tops;
 }
 
 function rowOf(node: MapNode, id: string, depth: number, isRoot: boolean, emptyText: string): OutlineRow {
