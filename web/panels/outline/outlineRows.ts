@@ -1,6 +1,6 @@
-import { inlinePlainText } from '../../canvas/markup';
 import { childrenOf, nodeOf } from '../../model';
 import type { MapDocument, MapNode } from '../../model/types';
+import { plainTextOf } from '../shared/plainText';
 import { treeTops } from '../shared/treeTops';
 
 /** One shown line of the outline. */
@@ -25,7 +25,7 @@ export interface OutlineRows {
 }
 
 function rowOf(node: MapNode, id: string, depth: number, isRoot: boolean, emptyText: string): OutlineRow {
-  const plain = inlinePlainText(typeof node.text === 'string' ? node.text : '');
+  const plain = plainTextOf(node);
   const row: OutlineRow = {
     id,
     depth,

@@ -1,26 +1,13 @@
-import { inlinePlainText } from '../../canvas/markup';
 import { t } from '../../i18n';
 import type { LayoutResult } from '../../layout';
 import { childrenOf, nodeOf } from '../../model';
-import type { MapDocument, MapNode } from '../../model/types';
+import type { MapDocument } from '../../model/types';
 import type { Viewport } from '../../canvas/viewport/viewport';
+import { lowerPlainTextOf } from '../shared/plainText';
 import { treeTops } from '../shared/treeTops';
 
 /** How far inside the viewport the current hit is kept. */
 export const REVEAL_MARGIN = 40;
-
-// Topic records never change once made (an edit makes a new record), so a record's searchable text
-// is worked out once and shared by every later query.
-const plainLower = new WeakMap<MapNode, string>();
-
-function searchableText(node: MapNode): string {
-  let text = plainLower.get(node);
-  if (text === undefined) {
-    text = inlinePlainText(typeof node.text === 'string' ? node.text : '').toLowerCase();
-    plainLower.set(node, text);
-  }
-  return text;
-}
 
 /**
  * Topics whose plain text or raw note contains the trimmed, lower-cased query: the main tree first,
@@ -39,7 +26,7 @@ export function searchHits(doc: MapDocument, query: string): string[] {
       if (!node || seen.has(id)) continue;
       seen.add(id);
       const note = typeof node.note === 'string' ? node.note : '';
-      if (searchableText(node).includes(q) || note.toLowerCase().includes(q)) hits.push(id);
+      if (lowerPlainTextOf(node).includes(q) || note.toLowerCase().includes(q)) hits.push(id);
       if (node.collapsed === true) continue;
       const children = childrenOf(node);
       for (let i = children.length - 1; i >= 0; i--) stack.push(children[i]);
