@@ -203,13 +203,13 @@ export const MESSAGES = {
   'node.addChildTooltip': { en: 'Add Child Node (Tab)', zh: '添加子节点 (Tab)' },
 
   // note
-  'note.ariaLabel': { en: 'Node note', zh: '节点备注' },
+  'note.ariaLabel': { en: 'Node Notes', zh: '节点备注' },
   'note.title': { en: 'Notes', zh: '备注' },
   'note.placeholder': { en: 'Add notes for this node…', zh: '为该节点添加备注…' },
   'note.footerHint': { en: 'Esc cancel · Ctrl+Enter save', zh: 'Esc 取消 · Ctrl+Enter 保存' },
 
   // link
-  'link.ariaLabel': { en: 'Insert link', zh: '插入链接' },
+  'link.ariaLabel': { en: 'Insert Link', zh: '插入链接' },
   'link.text': { en: 'Text', zh: '文本' },
   'link.textPlaceholder': { en: 'Link text', zh: '链接文本' },
   'link.footerHint': { en: 'Enter to insert · Esc to cancel', zh: 'Enter 插入 · Esc 取消' },

@@ -1,0 +1,98 @@
+import { useEffect, useRef, useState } from 'react';
+import type { KeyboardEvent } from 'react';
+import { useI18n } from '../../i18n';
+import { isComposingKey } from '../shared/composition';
+import type { Position } from '../shared/placement';
+import { LINK_URL_START, linkToInsert } from './linkCommit';
+import './LinkEditor.css';
+
+export interface LinkEditorProps {
+  open: boolean;
+  /** The text selected in the topic, possibly empty. */
+  initialText: string;
+  /** Window coordinates, chosen by the root when it opens the editor. */
+  pos: Position | null;
+  onCommit: (text: string, url: string) => void;
+  onClose: () => void;
+}
+
+/** Writes nothing itself: a commit hands text and URL to the root, which puts the link in the topic. */
+export function LinkEditor(props: LinkEditorProps) {
+  if (!props.open || !props.pos) return null;
+  // A new selection starts the fields afresh.
+  return <LinkFields key={props.initialText} {...props} pos={props.pos} />;
+}
+
+function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & { pos: Position }) {
+  const { t } = useI18n();
+  const [url, setUrl] = useState(LINK_URL_START);
+  const [text, setText] = useState(initialText);
+  const urlField = useRef<HTMLInputElement>(null);
+
+  useEffect(() => {
+    const field = urlField.current;
+    if (!field) return;
+    field.focus();
+    field.setSelectionRange(field.value.length, field.value.length);
+  }, []);
+
+  const commit = () => {
+    const link = linkToInsert(text, initialText, url);
+    if (link) onCommit(link.text, link.url);
+    else onClose();
+  };
+
+  // The fields keep every key: none reaches the window's key map.
+  const onKeyDown = (e: KeyboardEvent<HTMLInputElement>) => {
+    e.stopPropagation();
+    if (isComposingKey(e)) return;
+    if (e.key === 'Enter') {
+      e.preventDefault();
+      commit();
+    } else if (e.key === 'Escape') {
+      e.preventDefault();
+      onClose();
+    }
+  };
+
+  return (
+    <div
+      className="qv-link-editor"
+      role="dialog"
+      aria-label={t('link.ariaLabel')}
+      style={{ left: pos.left, top: pos.top }}
+      onPointerDown={(e) => e.stopPropagation()}
+      onMouseDown={(e) => e.stopPropagation()}
+    >
+      <label className="qv-link-editor__row">
+        <span className="qv-link-editor__label">URL</span>
+        <input
+          ref={urlField}
+          className="qv-link-editor__input"
+          placeholder="https://..."
+          spellCheck={false}
+          value={url}
+          onChange={(e) => setUrl(e.target.value)}
+          onKeyDown={onKeyDown}
+        />
+      </label>
+      <label className="qv-link-editor__row">
+        <span className="qv-link-editor__label">{t('link.text')}</span>
+        <input
+          className="qv-link-editor__input"
+          placeholder={initialText !== '' ? initialText : t('link.textPlaceholder')}
+          spellCheck={false}
+          value={text}
+          onChange={(e) => setText(e.target.value)}
+          onKeyDown={onKeyDown}
+        />
+      </label>
+      <div className="qv-link-editor__footer">
+        <span className="qv-link-editor__hint">{t('link.footerHint')}</span>
+        <button type="button" className="qv-btn-primary" onClick={commit}>
+          {t('link.insert')}
+        </button>
+      </div>
+    </div>
+  );
+}
