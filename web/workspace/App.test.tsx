@@ -18,6 +18,16 @@ vi.mock('../canvas/node/NodeView', async (importOriginal) => {
 });
 
 const { App } = await import('./App');
+const { createEditor } = await import('./editor/createEditor');
+const { EditorProvider } = await import('../canvas/editor/EditorContext');
+
+function renderApp() {
+  return render(
+    <EditorProvider editor={createEditor({ store: useDocStore })}>
+      <App />
+    </EditorProvider>,
+  );
+}
 
 beforeEach(() => {
   vi.useFakeTimers(); // the size batch never lands here, so the layout stays on its estimates
@@ -37,7 +47,7 @@ function leafWithoutChildren(): string {
 
 describe('App', () => {
   it('draws one box per shown topic and the connector layer first in the canvas', () => {
-    const { container } = render(<App />);
+    const { container } = renderApp();
     const canvas = container.querySelector('.qv-canvas')!;
     expect(canvas.firstElementChild?.classList.contains('qv-connectors')).toBe(true);
     expect(canvas.querySelectorAll('.qv-node')).toHaveLength(43);
@@ -45,7 +55,7 @@ describe('App', () => {
   });
 
   it('redraws only the box whose record changed, and a selection change only the boxes it touches', () => {
-    render(<App />);
+    renderApp();
     const leaf = leafWithoutChildren();
     const text = useDocStore.getState().doc.nodes[leaf].text;
     renders.clear();
@@ -61,7 +71,7 @@ describe('App', () => {
   });
 
   it('fits the view when the active document changes, never after an edit', () => {
-    const { container } = render(<App />);
+    const { container } = renderApp();
     const transform = () => (container.querySelector('.qv-canvas') as HTMLElement).style.transform;
     const fitted = transform();
     expect(fitted).not.toBe('translate3d(0px, 0px, 0) scale(1)');

@@ -7,8 +7,8 @@ import type {
 } from 'react';
 import { useI18n } from '../../i18n';
 import { resolveNodeColor, type Palette } from '../../layout';
-import { useDocStore } from '../../model/store';
 import type { MapNode } from '../../model/types';
+import { useEditor } from '../editor/EditorContext';
 import { htmlToInline, inlineToHtml, wrapSelection } from '../markup';
 import { CheckIcon, NoteIcon, PlusIcon } from './NodeIcons';
 import {
@@ -64,6 +64,7 @@ export function NodeView(props: NodeViewProps) {
   const { node, isRoot, isEditing, palette } = props;
   const id = node.id;
   const { t, locale } = useI18n();
+  const { store } = useEditor();
   const boxRef = useRef<HTMLDivElement>(null);
   const fieldRef = useRef<HTMLDivElement>(null);
   const written = useRef<FieldContent | null>(null);
@@ -84,11 +85,10 @@ export function NodeView(props: NodeViewProps) {
     editSession.current = false;
     // What was typed is rewritten from the stored text once the edit is over.
     written.current = null;
-    const store = useDocStore.getState();
-    store.rename(id, htmlToInline(field.innerHTML).trim());
+    store.getState().rename(id, htmlToInline(field.innerHTML).trim());
     // Another topic may have taken over the edit meanwhile; only this topic's edit ends here.
-    if (useDocStore.getState().editingId === id) useDocStore.getState().endEdit();
-  }, [id]);
+    if (store.getState().editingId === id) store.getState().endEdit();
+  }, [id, store]);
 
   // An edit ended by someone else (a press elsewhere, another action) still keeps what was typed.
   useLayoutEffect(() => {
@@ -160,14 +160,14 @@ export function NodeView(props: NodeViewProps) {
     if (e.button !== PRIMARY_BUTTON) return;
     e.stopPropagation();
     if (isEditing) return;
-    useDocStore.getState().select(id, e.shiftKey || e.metaKey);
+    store.getState().select(id, e.shiftKey || e.metaKey);
     onPointerDownNode.current(id, e.nativeEvent);
   };
 
   const onBoxDoubleClick = (e: MouseEvent<HTMLDivElement>) => {
     e.stopPropagation();
     preventLinkActivation(e);
-    if (!isEditing) useDocStore.getState().startEdit(id);
+    if (!isEditing) store.getState().startEdit(id);
   };
 
   // Image resizing: pointer travel on the window, stored once on release.
@@ -192,7 +192,7 @@ export function NodeView(props: NodeViewProps) {
     };
     const release = () => {
       stop();
-      if (width !== null) useDocStore.getState().setImageDisplayWidth(id, width);
+      if (width !== null) store.getState().setImageDisplayWidth(id, width);
       setResizeWidth(null);
     };
     const cancel = () => {
@@ -242,7 +242,7 @@ export function NodeView(props: NodeViewProps) {
   const hasChildren = Array.isArray(node.children) && node.children.length > 0;
   const toggleCollapse = () => {
     if (props.onToggleCollapse) props.onToggleCollapse(id);
-    else useDocStore.getState().toggleCollapse(id);
+    else store.getState().toggleCollapse(id);
   };
 
   const inner = (
@@ -257,7 +257,7 @@ export function NodeView(props: NodeViewProps) {
           onDoubleClick={stopPress}
           onClick={(e) => {
             e.stopPropagation();
-            useDocStore.getState().toggleTask(id);
+            store.getState().toggleTask(id);
           }}
         >
           {node.task.done && <CheckIcon />}
