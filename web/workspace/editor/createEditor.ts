@@ -5,17 +5,18 @@ import { globalTimers, type EditorTimers } from '../../canvas/editor/timers';
 import { createUiStore } from '../../canvas/editor/uiStore';
 import type { LayoutResult } from '../../layout';
 import { useDocStore, type DocStore } from '../../model';
-import { openBinaryFile, openTextFile, saveBinaryFile, saveTextFile } from '../../storage/files/fileAccess';
+import { chooseFileBackend } from '../../storage/files/chooseFileBackend';
+import type { FileBackend } from '../../storage/files/fileBackend';
 import { COMMANDS } from '../commands/registry';
 import { createDocumentFlows, pageFlowDependencies } from '../flows/documentFlows';
-import type { FileFunctions, LaterSeams } from '../flows/flowDependencies';
+import type { LaterSeams } from '../flows/flowDependencies';
 import { createThemePreference } from '../theme/useThemePreference';
 
 export interface EditorOptions {
   store?: DocStore;
   /** The later Parts' services; missing ones keep their stand-ins. */
   seams?: Partial<LaterSeams<LayoutResult>>;
-  files?: FileFunctions;
+  files?: FileBackend;
   timers?: EditorTimers;
   commands?: readonly Command[];
 }
@@ -24,7 +25,7 @@ export interface EditorOptions {
 export function createEditor(options: EditorOptions = {}): Editor {
   const store = options.store ?? useDocStore;
   const timers = options.timers ?? globalTimers;
-  const files = options.files ?? { openTextFile, openBinaryFile, saveTextFile, saveBinaryFile };
+  const files = options.files ?? chooseFileBackend();
   const ui = createUiStore();
   const { canvas, view } = createEditorCanvas(store, timers);
   return {

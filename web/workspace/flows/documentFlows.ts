@@ -5,11 +5,11 @@ import type { UiStore } from '../../canvas/editor/uiStore';
 import { t } from '../../i18n';
 import { parseDocument, serializeDocument, type DocStore } from '../../model';
 import type { LayoutResult } from '../../layout';
+import type { FileBackend } from '../../storage/files/fileBackend';
 import { exportDocument } from './exportDocument';
 import {
   dispatchRecentChanged,
   laterSeams,
-  type FileFunctions,
   type FlowDependencies,
   type LaterSeams,
 } from './flowDependencies';
@@ -31,7 +31,7 @@ import {
 /** The page's own services: the file backend, the blocking dialogs, the window event and the theme. */
 export function pageFlowDependencies(
   store: DocStore,
-  files: FileFunctions,
+  files: FileBackend,
   seams: Partial<LaterSeams<LayoutResult>> = {},
 ): FlowDependencies<LayoutResult> {
   return {

@@ -4,16 +4,9 @@
 import type { ExportKind, ImportFormat } from '../../canvas/editor/editor';
 import type { MessageKey, MessageParams } from '../../i18n';
 import type { DocState, DocStore, MapDocument, NodeImage } from '../../model';
-import type { OpenedBinaryFile, OpenedTextFile } from '../../storage/files/fileAccess';
+import type { FileBackend } from '../../storage/files/fileBackend';
 
 export type { ExportKind, ImportFormat };
-
-export interface FileFunctions {
-  openTextFile(accept?: string): Promise<OpenedTextFile | null>;
-  openBinaryFile(accept: string): Promise<OpenedBinaryFile | null>;
-  saveTextFile(fileName: string, text: string, mimeType?: string): Promise<boolean>;
-  saveBinaryFile(fileName: string, blob: Blob): Promise<boolean>;
-}
 
 export interface DocumentCodec {
   /** Throws with a translated message, or the platform's JSON syntax message. */
@@ -82,7 +75,7 @@ export interface LaterSeams<Layout = unknown> {
 
 export interface FlowDependencies<Layout = unknown> extends LaterSeams<Layout> {
   store: DocStore;
-  files: FileFunctions;
+  files: FileBackend;
   codec: DocumentCodec;
   t(key: MessageKey, params?: MessageParams): string;
   alert(message: string): void;

@@ -1,7 +1,9 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
-type FileAccess = typeof import('./fileAccess');
+import { chooseFileBackend } from './chooseFileBackend';
+import type { FileBackend } from './fileBackend';
+
 type Invoke = (
   command: string,
   args?: unknown,
@@ -10,16 +12,15 @@ type Invoke = (
 
 const globalWindow = window as unknown as { __SHELL_INTERNALS__?: { invoke: Invoke } };
 
-async function loadInShell(invoke: Invoke): Promise<FileAccess> {
+/** The backend a page chooses at start inside the desktop program. */
+async function loadInShell(invoke: Invoke): Promise<FileBackend> {
   globalWindow.__SHELL_INTERNALS__ = { invoke };
-  vi.resetModules();
-  return import('./fileAccess');
+  return chooseFileBackend();
 }
 
-async function loadInBrowser(): Promise<FileAccess> {
+async function loadInBrowser(): Promise<FileBackend> {
   delete globalWindow.__SHELL_INTERNALS__;
-  vi.resetModules();
-  return import('./fileAccess');
+  return chooseFileBackend();
 }
 
 afterEach(() => {
@@ -127,14 +128,17 @@ describe('inside the shell', () => {
   });
 });
 
-describe('isDesktopShell', () => {
-  it('keeps its first answer when the bridge appears later', async () => {
-    delete globalWindow.__SHELL_INTERNALS__;
-    vi.resetModules();
-    const { isDesktopShell } = await import('./shellEnvironment');
-    expect(isDesktopShell()).toBe(false);
-    globalWindow.__SHELL_INTERNALS__ = { invoke: async () => null };
-    expect(isDesktopShell()).toBe(false);
+describe('the backend chosen at start', () => {
+  it('stays the browser one when the bridge appears later', async () => {
+    vi.useFakeTimers();
+    const files = await loadInBrowser();
+    const invoke = vi.fn<Invoke>(async () => '/x.qvplan');
+    globalWindow.__SHELL_INTERNALS__ = { invoke };
+    const downloads = vi.spyOn(HTMLAnchorElement.prototype, 'click').mockImplementation(() => {});
+    expect(await files.saveTextFile('a.qvplan', '{}')).toBe(true);
+    expect(downloads).toHaveBeenCalledTimes(1);
+    expect(invoke).not.toHaveBeenCalled();
+    vi.advanceTimersByTime(100);
   });
 });
 
