@@ -1,3 +1,4 @@
+import './CanvasView.css';
 import { useMemo } from 'react';
 import type { PointerEvent as ReactPointerEvent } from 'react';
 import { useStore } from 'zustand';

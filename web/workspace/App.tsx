@@ -1,3 +1,4 @@
+import './App.css';
 import { useEffect, useMemo, useRef } from 'react';
 import { useStore } from 'zustand';
 import { useAiStaggerListener } from '../canvas/animation/useAiStaggerListener';

@@ -1,3 +1,4 @@
+import './NodeView.css';
 import { memo, useLayoutEffect, useRef } from 'react';
 import type { CSSProperties, MouseEvent, PointerEvent as ReactPointerEvent } from 'react';
 import { resolveNodeColor, type Palette } from '../../layout';

@@ -1,3 +1,4 @@
+import './ShortcutsModal.css';
 import { Fragment, useCallback, useEffect } from 'react';
 import { useEditor, useUi } from '../../canvas/editor/EditorContext';
 import { useI18n } from '../../i18n';

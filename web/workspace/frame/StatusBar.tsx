@@ -1,3 +1,4 @@
+import './StatusBar.css';
 import { useStore } from 'zustand';
 import { runCommand } from '../../canvas/editor/command';
 import { useCanvasState, useEditor } from '../../canvas/editor/EditorContext';

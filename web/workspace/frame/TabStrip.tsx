@@ -1,3 +1,4 @@
+import './TabStrip.css';
 import { useI18n } from '../../i18n';
 import type { TabInfo } from '../../model';
 import { TabTitleField } from './TabTitleField';

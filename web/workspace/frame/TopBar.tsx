@@ -1,3 +1,4 @@
+import './TopBar.css';
 import { useMemo, type ReactNode } from 'react';
 import { useStore } from 'zustand';
 import { runCommand } from '../../canvas/editor/command';
