@@ -1,5 +1,5 @@
 // @vitest-environment happy-dom
-import { act, cleanup, render } from '@testing-library/react';
+import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { memo } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setLocale } from '../i18n';
@@ -21,9 +21,9 @@ const { App } = await import('./App');
 const { createEditor } = await import('./editor/createEditor');
 const { EditorProvider } = await import('../canvas/editor/EditorContext');
 
-function renderApp() {
+function renderApp(editor = createEditor({ store: useDocStore })) {
   return render(
-    <EditorProvider editor={createEditor({ store: useDocStore })}>
+    <EditorProvider editor={editor}>
       <App />
     </EditorProvider>,
   );
@@ -82,5 +82,18 @@ describe('App', () => {
     expect(other).not.toBe(fitted);
     act(() => useDocStore.getState().renameTab(useDocStore.getState().activeDocId, 'Renamed'));
     expect(transform()).toBe(other);
+  });
+
+  it('opens the link editor on Ctrl+K in a topic being edited, and the palette from the keys elsewhere', () => {
+    const editor = createEditor({ store: useDocStore });
+    const { container } = renderApp(editor);
+    const leaf = leafWithoutChildren();
+    act(() => useDocStore.getState().startEdit(leaf));
+    const field = container.querySelector(`.qv-node[data-node-id="${leaf}"] .qv-node__text`)!;
+    act(() => void fireEvent.keyDown(field, { key: 'k', ctrlKey: true }));
+    expect(editor.ui.getState().linkRequest).toMatchObject({ nodeId: leaf });
+    expect(editor.ui.getState().commandPaletteOpen).toBe(false);
+    act(() => void fireEvent.keyDown(document.body, { key: 'k', ctrlKey: true }));
+    expect(editor.ui.getState().commandPaletteOpen).toBe(true);
   });
 });
