@@ -1,13 +1,6 @@
 export { computeLayout } from './computeLayout';
 export { estimateNodeSize } from './estimateNodeSize';
 export { layoutSpacing } from './layoutSpacing';
-export type { Bounds, LayoutResult, MeasuredSizes, Size } from './layoutTypes';
+export type { Bounds, LayoutGeometry, LayoutResult, MeasuredSizes, Size } from './layoutTypes';
 export { edgeAnchors, edgePath, type EdgeAnchors, type EdgeSide } from './edgeGeometry';
-export {
-  applyPaletteVars,
-  getPalette,
-  hexToRgba,
-  palettePresets,
-  resolveNodeColor,
-  type Palette,
-} from './palettes';
+export { getPalette, hexToRgba, palettePresets, resolveNodeColor, type Palette } from './palettes';

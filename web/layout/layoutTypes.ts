@@ -22,3 +22,9 @@ export interface LayoutResult {
 }
 
 export type MeasuredSizes = ReadonlyMap<string, Size>;
+
+/** The part of a layout that spatial navigation and culling read. */
+export interface LayoutGeometry {
+  positions: ReadonlyMap<string, Point>;
+  measurements: ReadonlyMap<string, Size>;
+}

@@ -1,6 +1,5 @@
-// @vitest-environment happy-dom
 import { describe, expect, test } from 'vitest';
-import { applyPaletteVars, getPalette, hexToRgba, palettePresets, resolveNodeColor } from './palettes';
+import { getPalette, hexToRgba, palettePresets, resolveNodeColor } from './palettes';
 
 describe('palettes', () => {
   test('five presets, daylight first', () => {
@@ -33,13 +32,5 @@ describe('palettes', () => {
   test('hexToRgba', () => {
     expect(hexToRgba('#5B8FB9', 0.14)).toBe('rgba(91, 143, 185, 0.14)');
     expect(hexToRgba('#52525B', 1)).toBe('rgba(82, 82, 91, 1)');
-  });
-
-  test('the palette accent stands on the root element, whatever the theme', () => {
-    const root = document.documentElement;
-    root.setAttribute('data-theme', 'dark');
-    applyPaletteVars(getPalette('mono'));
-    expect(root.style.getPropertyValue('--accent')).toBe('#52525B');
-    expect(root.style.getPropertyValue('--accent-soft')).toBe('rgba(82, 82, 91, 0.14)');
   });
 });

@@ -67,9 +67,3 @@ export function hexToRgba(hex: string, alpha: number): string {
   const channel = (at: number): number => parseInt(digits.slice(at, at + 2), 16);
   return `rgba(${channel(0)}, ${channel(2)}, ${channel(4)}, ${String(alpha)})`;
 }
-
-/** The palette's accent on the root element wins over both themes' values in the style sheet. */
-export function applyPaletteVars(palette: Palette, root: HTMLElement = document.documentElement): void {
-  root.style.setProperty('--accent', palette.accent);
-  root.style.setProperty('--accent-soft', hexToRgba(palette.accent, 0.14));
-}

@@ -1,15 +1,6 @@
 import { create } from 'zustand';
-import { addChild, addParent, addRoot, addSibling } from './actions/addTopics';
-import { aiAddChildren } from './actions/aiAddChildren';
-import { toggleCollapse } from './actions/collapse';
-import { setIcon, setImage, setImageDisplayWidth, setNote } from './actions/decorations';
-import { detachManyToFloatingRoot, moveMany, moveNode } from './actions/move';
+import { editActions } from './actions/editPlans';
 import type { EditContext, EditOutcome } from './actions/plan';
-import { clearManualPositions, setManualPosition } from './actions/position';
-import { remove } from './actions/remove';
-import { setPalette, setPaletteIndex, setStyle } from './actions/style';
-import { toggleTask, setTaskPriority } from './actions/task';
-import { aiRenameNode, rename } from './actions/text';
 import { createDocument } from './document';
 import { attachDirtyRule } from './dirtyRule';
 import { applyHistoryPatches, emptyHistory, pushHistory, recordChange, type Patch } from './history';
@@ -193,29 +184,7 @@ export function createDocStore(doc: MapDocument = generateSample()) {
         if (get().editingId !== null) set({ editingId: null });
       },
 
-      addChild: (parentId) => perform((ctx) => addChild(ctx, parentId)),
-      addSibling: (id) => perform((ctx) => addSibling(ctx, id)),
-      addRoot: () => perform((ctx) => addRoot(ctx)),
-      addParent: (id) => perform((ctx) => addParent(ctx, id)),
-      rename: (id, text) => perform((ctx) => rename(ctx, id, text)),
-      setIcon: (id, icon) => perform((ctx) => setIcon(ctx, id, icon)),
-      setNote: (id, note) => perform((ctx) => setNote(ctx, id, note)),
-      setImage: (id, image) => perform((ctx) => setImage(ctx, id, image)),
-      setImageDisplayWidth: (id, width) => perform((ctx) => setImageDisplayWidth(ctx, id, width)),
-      toggleTask: (id) => perform((ctx) => toggleTask(ctx, id)),
-      setTaskPriority: (id, priority) => perform((ctx) => setTaskPriority(ctx, id, priority)),
-      setStyle: (id, style) => perform((ctx) => setStyle(ctx, id, style)),
-      setPaletteIndex: (id, index) => perform((ctx) => setPaletteIndex(ctx, id, index)),
-      toggleCollapse: (id) => perform((ctx) => toggleCollapse(ctx, id)),
-      aiRenameNode: (id, text) => perform((ctx) => aiRenameNode(ctx, id, text)),
-      setPalette: (preset) => perform((ctx) => setPalette(ctx, preset)),
-      remove: (id) => perform((ctx) => remove(ctx, id)),
-      moveNode: (id, newParentId, index) => perform((ctx) => moveNode(ctx, id, newParentId, index)),
-      moveMany: (ids, newParentId, index) => perform((ctx) => moveMany(ctx, ids, newParentId, index)),
-      detachManyToFloatingRoot: (ids) => perform((ctx) => detachManyToFloatingRoot(ctx, ids)),
-      setManualPosition: (id, position) => perform((ctx) => setManualPosition(ctx, id, position)),
-      clearManualPositions: (ids) => perform((ctx) => clearManualPositions(ctx, ids)),
-      aiAddChildren: (parentId, texts) => perform((ctx) => aiAddChildren(ctx, parentId, texts)),
+      ...editActions(perform),
     };
   });
   attachDirtyRule(store);

@@ -1,5 +1,6 @@
 import type { EditHistory } from './history';
-import type { MapDocument, NodeImage, NodeStyle, Point, TaskPriority } from './types';
+import type { EditActions } from './actions/editPlans';
+import type { MapDocument } from './types';
 
 export interface TabInfo {
   id: string;
@@ -27,7 +28,8 @@ export interface DocData {
   tabCache: ReadonlyMap<string, CachedTab>;
 }
 
-export interface DocActions {
+/** The actions besides the document edits, which come from the table of edit plans. */
+export interface DocBaseActions {
   // Edit history
   undo: () => void;
   redo: () => void;
@@ -52,30 +54,9 @@ export interface DocActions {
   selectAll: () => void;
   startEdit: (id: string) => void;
   endEdit: () => void;
-  // Document edits
-  addChild: (parentId: string) => string | null;
-  addSibling: (id: string) => string;
-  addRoot: () => string;
-  addParent: (id: string) => string;
-  rename: (id: string, text: string) => void;
-  setIcon: (id: string, icon?: string | null) => void;
-  setNote: (id: string, note?: string | null) => void;
-  setImage: (id: string, image?: NodeImage | null) => void;
-  setImageDisplayWidth: (id: string, width: number) => void;
-  toggleTask: (id: string) => void;
-  setTaskPriority: (id: string, priority: TaskPriority | null) => void;
-  setStyle: (id: string, style: Partial<NodeStyle>) => void;
-  setPaletteIndex: (id: string, index: number | null) => void;
-  toggleCollapse: (id: string) => void;
-  aiRenameNode: (id: string, text: string) => void;
-  setPalette: (preset: string) => void;
-  remove: (id?: string | null) => void;
-  moveNode: (id: string, newParentId: string, index: number) => void;
-  moveMany: (ids: readonly string[], newParentId: string, index: number) => void;
-  detachManyToFloatingRoot: (ids: readonly string[]) => void;
-  setManualPosition: (id: string, position: Point | null) => void;
-  clearManualPositions: (ids?: readonly string[] | null) => void;
-  aiAddChildren: (parentId: string, texts: readonly string[]) => string[];
 }
+
+/** Every action of the store: the document edits have the arguments and results of their plans. */
+export type DocActions = DocBaseActions & EditActions;
 
 export type DocState = DocData & DocActions;

@@ -1,5 +1,5 @@
 // @vitest-environment happy-dom
-import { act, cleanup, render } from '@testing-library/react';
+import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import { memo } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setLocale } from '../i18n';
@@ -18,6 +18,16 @@ vi.mock('../canvas/node/NodeView', async (importOriginal) => {
 });
 
 const { App } = await import('./App');
+const { createEditor } = await import('./editor/createEditor');
+const { EditorProvider } = await import('../canvas/editor/EditorContext');
+
+function renderApp(editor = createEditor({ store: useDocStore })) {
+  return render(
+    <EditorProvider editor={editor}>
+      <App />
+    </EditorProvider>,
+  );
+}
 
 beforeEach(() => {
   vi.useFakeTimers(); // the size batch never lands here, so the layout stays on its estimates
@@ -37,7 +47,7 @@ function leafWithoutChildren(): string {
 
 describe('App', () => {
   it('draws one box per shown topic and the connector layer first in the canvas', () => {
-    const { container } = render(<App />);
+    const { container } = renderApp();
     const canvas = container.querySelector('.qv-canvas')!;
     expect(canvas.firstElementChild?.classList.contains('qv-connectors')).toBe(true);
     expect(canvas.querySelectorAll('.qv-node')).toHaveLength(43);
@@ -45,7 +55,7 @@ describe('App', () => {
   });
 
   it('redraws only the box whose record changed, and a selection change only the boxes it touches', () => {
-    render(<App />);
+    renderApp();
     const leaf = leafWithoutChildren();
     const text = useDocStore.getState().doc.nodes[leaf].text;
     renders.clear();
@@ -61,7 +71,7 @@ describe('App', () => {
   });
 
   it('fits the view when the active document changes, never after an edit', () => {
-    const { container } = render(<App />);
+    const { container } = renderApp();
     const transform = () => (container.querySelector('.qv-canvas') as HTMLElement).style.transform;
     const fitted = transform();
     expect(fitted).not.toBe('translate3d(0px, 0px, 0) scale(1)');
@@ -72,5 +82,18 @@ describe('App', () => {
     expect(other).not.toBe(fitted);
     act(() => useDocStore.getState().renameTab(useDocStore.getState().activeDocId, 'Renamed'));
     expect(transform()).toBe(other);
+  });
+
+  it('opens the link editor on Ctrl+K in a topic being edited, and the palette from the keys elsewhere', () => {
+    const editor = createEditor({ store: useDocStore });
+    const { container } = renderApp(editor);
+    const leaf = leafWithoutChildren();
+    act(() => useDocStore.getState().startEdit(leaf));
+    const field = container.querySelector(`.qv-node[data-node-id="${leaf}"] .qv-node__text`)!;
+    act(() => void fireEvent.keyDown(field, { key: 'k', ctrlKey: true }));
+    expect(editor.ui.getState().linkRequest).toMatchObject({ nodeId: leaf });
+    expect(editor.ui.getState().commandPaletteOpen).toBe(false);
+    act(() => void fireEvent.keyDown(document.body, { key: 'k', ctrlKey: true }));
+    expect(editor.ui.getState().commandPaletteOpen).toBe(true);
   });
 });

@@ -1,6 +1,12 @@
+import { EditorProvider } from '../canvas/editor/EditorContext';
 import { App } from './App';
+import { appEditor } from './editor/appEditor';
 
-/** The mounted component: the application root and nothing else. */
+/** The mounted component: the application root, handed the page's one editor. */
 export function Root() {
-  return <App />;
+  return (
+    <EditorProvider editor={appEditor}>
+      <App />
+    </EditorProvider>
+  );
 }

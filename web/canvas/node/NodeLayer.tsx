@@ -21,6 +21,7 @@ export interface NodeLayerProps {
   onAddChild: (id: string) => void;
   onOpenNote: (id: string) => void;
   onToggleCollapse: (id: string) => void;
+  onRequestLink: (id: string) => void;
 }
 
 /** The drawn topic boxes; a pan or zoom that changes only the view leaves every prop, and so this layer, as it was. */
@@ -51,6 +52,7 @@ function NodeLayer(props: NodeLayerProps) {
         onAddChild={props.onAddChild}
         onOpenNote={props.onOpenNote}
         onToggleCollapse={props.onToggleCollapse}
+        onRequestLink={props.onRequestLink}
       />
     );
   });

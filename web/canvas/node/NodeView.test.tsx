@@ -1,11 +1,14 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
+import type { ReactNode } from 'react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setLocale } from '../../i18n';
 import { getPalette } from '../../layout';
 import { buildMap } from '../../layout/testing/buildMap';
 import { useDocStore } from '../../model';
 import type { MapNode } from '../../model/types';
+import { EditorProvider } from '../editor/EditorContext';
+import { testEditor } from '../editor/testing/testEditor';
 import { MemoNodeView, sameNodeViewProps, type NodeViewProps } from './NodeView';
 
 const image = { src: 'data:image/png;base64,AAAA', naturalWidth: 400, naturalHeight: 200 };
@@ -37,6 +40,11 @@ function props(id: string, extra: Partial<NodeViewProps> = {}): NodeViewProps {
   };
 }
 
+const editor = testEditor({ store: useDocStore });
+const wrapper = ({ children }: { children: ReactNode }) => (
+  <EditorProvider editor={editor}>{children}</EditorProvider>
+);
+
 function box(container: HTMLElement): HTMLElement {
   return container.querySelector('.qv-node') as HTMLElement;
 }
@@ -50,7 +58,9 @@ afterEach(cleanup);
 describe('topic box contents', () => {
   it('draws a done task with priority, its icon, text and note button in order', () => {
     const onOpenNote = vi.fn();
-    const { container } = render(<MemoNodeView {...props('a', { onOpenNote, onAddChild: vi.fn() })} />);
+    const { container } = render(<MemoNodeView {...props('a', { onOpenNote, onAddChild: vi.fn() })} />, {
+      wrapper,
+    });
     const el = box(container);
     expect(el.className).toBe('qv-node has-task is-done has-note prio-2');
     expect(el.dataset.nodeId).toBe('a');
@@ -75,7 +85,7 @@ describe('topic box contents', () => {
 
   it('toggles the task and the collapse from their buttons without selecting the topic', () => {
     useDocStore.getState().select('r');
-    const { container, rerender } = render(<MemoNodeView {...props('a')} />);
+    const { container, rerender } = render(<MemoNodeView {...props('a')} />, { wrapper });
     fireEvent.pointerDown(container.querySelector('.qv-node__checkbox')!, { button: 0 });
     fireEvent.click(container.querySelector('.qv-node__checkbox')!);
     fireEvent.click(container.querySelector('.qv-node__collapse')!);
@@ -89,7 +99,7 @@ describe('topic box contents', () => {
   });
 
   it('draws roots alike with the centre fill and the placeholder, and no collapse control without children', () => {
-    const { container } = render(<MemoNodeView {...props('F')} />);
+    const { container } = render(<MemoNodeView {...props('F')} />, { wrapper });
     const el = box(container);
     expect(el.className).toBe('qv-node is-root');
     // The floating topic's own fill gives way to the centre fill.
@@ -104,7 +114,7 @@ describe('topic box contents', () => {
 
   it('puts an image above the content, widens the box and reports its size at once', () => {
     const onMeasured = vi.fn();
-    const { container } = render(<MemoNodeView {...props('pic', { onMeasured })} />);
+    const { container } = render(<MemoNodeView {...props('pic', { onMeasured })} />, { wrapper });
     const el = box(container);
     expect([...el.children].map((c) => c.className)).toEqual(['qv-node__image-wrap', 'qv-node__content']);
     expect(el.style.width).toBe('118px');
@@ -123,7 +133,9 @@ describe('topic box contents', () => {
       note: 7,
       children: 'abc',
     } as unknown as MapNode;
-    const { container } = render(<MemoNodeView {...props('a1', { node: odd, onOpenNote: vi.fn() })} />);
+    const { container } = render(<MemoNodeView {...props('a1', { node: odd, onOpenNote: vi.fn() })} />, {
+      wrapper,
+    });
     const el = box(container);
     expect(el.className).toBe('qv-node');
     expect([...el.children].map((c) => c.className)).toEqual(['qv-node__text is-placeholder']);
@@ -136,7 +148,7 @@ describe('image resizing', () => {
   }
 
   it('follows the pointer on the window and stores the clamped width once on release', () => {
-    const { container } = render(<MemoNodeView {...props('pic')} />);
+    const { container } = render(<MemoNodeView {...props('pic')} />, { wrapper });
     startResize(container);
     act(() => void window.dispatchEvent(new MouseEvent('pointermove', { clientX: 130 })));
     expect(box(container).style.width).toBe('148px');
@@ -149,7 +161,7 @@ describe('image resizing', () => {
   it.each(['pointerup', 'pointercancel', 'blur'])(
     'stores nothing after %s without a move, or on cancel',
     (end) => {
-      const { container } = render(<MemoNodeView {...props('pic')} />);
+      const { container } = render(<MemoNodeView {...props('pic')} />, { wrapper });
       startResize(container);
       if (end !== 'pointerup')
         act(() => void window.dispatchEvent(new MouseEvent('pointermove', { clientX: 160 })));
@@ -164,7 +176,7 @@ describe('image resizing', () => {
 describe('presses and redraws', () => {
   it('selects on a primary press (Shift adds, Ctrl does not), ignores other buttons and edits on double-click', () => {
     const onPointerDownNode = vi.fn();
-    const { container } = render(<MemoNodeView {...props('a1', { onPointerDownNode })} />);
+    const { container } = render(<MemoNodeView {...props('a1', { onPointerDownNode })} />, { wrapper });
     const el = box(container);
     fireEvent.pointerDown(el, { button: 1 });
     expect(onPointerDownNode).not.toHaveBeenCalled();

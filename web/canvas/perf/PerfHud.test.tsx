@@ -11,11 +11,11 @@ function manualClock(start: number) {
   let cancelled = 0;
   const clock: FrameClock = {
     now: () => start,
-    request: (cb) => {
+    requestAnimationFrame: (cb) => {
       next = cb;
       return 1;
     },
-    cancel: () => {
+    cancelAnimationFrame: () => {
       cancelled += 1;
       next = null;
     },

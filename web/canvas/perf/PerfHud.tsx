@@ -1,3 +1,4 @@
+import './PerfHud.css';
 import { memo } from 'react';
 import { useI18n } from '../../i18n';
 import { hudRows } from './hudRows';

@@ -1,5 +1,5 @@
 import { useEffect, useState } from 'react';
-import { isEditableTarget } from './isEditableTarget';
+import { isEditableTarget } from '../editor/keyTarget';
 
 const WHEEL_ZOOM_STEP = 0.92;
 const MIDDLE_BUTTON = 1;

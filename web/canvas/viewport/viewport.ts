@@ -1,16 +1,12 @@
 // The view onto the canvas and the pure operations that move and scale it.
+import type { Bounds } from '../../layout';
+
+export type { Bounds };
 
 export interface Viewport {
   tx: number;
   ty: number;
   scale: number;
-}
-
-export interface Bounds {
-  minX: number;
-  minY: number;
-  maxX: number;
-  maxY: number;
 }
 
 export interface ViewSize {

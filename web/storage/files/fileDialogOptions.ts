@@ -1,19 +1,5 @@
-// The options the shell's dialogs take, and the names the page reads back from a chosen path.
-
-export interface DialogFilter {
-  name: string;
-  extensions: string[];
-}
-
-export interface OpenDialogOptions {
-  multiple: false;
-  filters: DialogFilter[];
-}
-
-export interface SaveDialogOptions {
-  defaultPath: string;
-  filters: DialogFilter[];
-}
+// The options the page gives the shell's dialogs, and the names it reads back from a chosen path.
+import type { OpenDialogOptions, SaveDialogOptions } from '../shell/dialog';
 
 /** The extensions of a browser accept string, MIME types left out, order kept. */
 export function acceptToExtensions(accept: string): string[] {

@@ -1,21 +1,21 @@
-// The flows bound to one set of services, as the application root hands them to its views.
+// The flows bound to one set of services: the editor's `flows`.
+import type { EditorFlows } from '../../canvas/editor/editor';
+import type { EditorView } from '../../canvas/editor/editor';
+import type { UiStore } from '../../canvas/editor/uiStore';
 import { t } from '../../i18n';
-import { parseDocument, serializeDocument } from '../../model';
-import { openBinaryFile, openTextFile, saveBinaryFile, saveTextFile } from '../../storage/files/fileAccess';
+import { parseDocument, serializeDocument, type DocStore } from '../../model';
+import type { LayoutResult } from '../../layout';
+import type { FileBackend } from '../../storage/files/fileBackend';
 import { exportDocument } from './exportDocument';
 import {
   dispatchRecentChanged,
   laterSeams,
-  type ExportKind,
-  type ExportSource,
   type FlowDependencies,
-  type FlowStore,
-  type ImportFormat,
   type LaterSeams,
 } from './flowDependencies';
-import { handleImagePaste, type PasteEventLike } from './handleImagePaste';
+import { handleImagePaste } from './handleImagePaste';
 import { importDocument } from './importDocument';
-import { insertLink, requestLink, type LinkRequest } from './linkFlows';
+import { insertLink, requestLink } from './linkFlows';
 import { newDocumentTab } from './newDocumentTab';
 import { openDocumentFromDisk } from './openDocumentFromDisk';
 import { openRecentDocument } from './openRecentDocument';
@@ -27,18 +27,18 @@ import {
   loadStressIntoTab,
   restoreSnapshot,
 } from './tabFlows';
-import type { MapDocument } from '../../model/types';
 
-/** The page's own services: the file functions, the blocking dialogs, the window event and the theme. */
-export function pageFlowDependencies<Layout>(
-  store: FlowStore,
-  seams: Partial<LaterSeams<Layout>> = {},
-): FlowDependencies<Layout> {
+/** The page's own services: the file backend, the blocking dialogs, the window event and the theme. */
+export function pageFlowDependencies(
+  store: DocStore,
+  files: FileBackend,
+  seams: Partial<LaterSeams<LayoutResult>> = {},
+): FlowDependencies<LayoutResult> {
   return {
-    ...(laterSeams as LaterSeams<Layout>),
+    ...(laterSeams as LaterSeams<LayoutResult>),
     ...seams,
     store,
-    files: { openTextFile, openBinaryFile, saveTextFile, saveBinaryFile },
+    files,
     codec: { parseDocument, serializeDocument },
     t,
     alert: (message) => window.alert(message),
@@ -48,24 +48,27 @@ export function pageFlowDependencies<Layout>(
   };
 }
 
-export function createDocumentFlows<Layout>(deps: FlowDependencies<Layout>) {
+/** The flows as the editor carries them; exports take the layout the view shows, link requests open the editor. */
+export function createDocumentFlows(
+  deps: FlowDependencies<LayoutResult>,
+  editor: { ui: UiStore; view: Pick<EditorView, 'layout'> },
+): EditorFlows {
   const plain = deps as FlowDependencies;
   return {
     newDocumentTab: () => newDocumentTab(plain),
     openDocumentFromDisk: () => openDocumentFromDisk(plain),
-    openRecentDocument: (id: string) => openRecentDocument(plain, id),
+    openRecentDocument: (id) => openRecentDocument(plain, id),
     saveDocument: () => saveDocument(plain),
-    importDocument: (format: ImportFormat) => importDocument(plain, format),
-    exportDocument: (kind: ExportKind, source: ExportSource<Layout>) => exportDocument(deps, kind, source),
-    restoreSnapshot: (doc: MapDocument) => restoreSnapshot(plain, doc),
-    closeTab: (id: string) => closeTabWithPrompt(plain, id),
+    importDocument: (format) => importDocument(plain, format),
+    exportDocument: (kind) =>
+      exportDocument(deps, kind, { doc: deps.store.getState().doc, layout: editor.view.layout() }),
+    restoreSnapshot: (doc) => restoreSnapshot(plain, doc),
+    closeTab: (id) => closeTabWithPrompt(plain, id),
     closeActiveTab: () => closeActiveTab(plain),
     loadSample: () => loadSampleIntoTab(plain),
-    loadStress: (count: number) => loadStressIntoTab(plain, count),
-    handleImagePaste: (event: PasteEventLike) => handleImagePaste(plain, event),
-    requestLink,
-    insertLink: (request: LinkRequest, text: string, url: string) => insertLink(plain, request, text, url),
+    loadStress: (count) => loadStressIntoTab(plain, count),
+    handleImagePaste: (event) => handleImagePaste(plain, event),
+    requestLink: (nodeId) => editor.ui.getState().openLinkEditor(requestLink(nodeId)),
+    insertLink: (request, text, url) => insertLink(plain, request, text, url),
   };
 }
-
-export type DocumentFlows = ReturnType<typeof createDocumentFlows>;

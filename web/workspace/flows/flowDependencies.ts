@@ -1,46 +1,12 @@
 // What the document flows call, handed in by the application root so each flow is a plain, testable function.
 // Parts that arrive later (recent files, snapshots, autosave, importers, exporters, image intake) replace the
 // defaults of `laterSeams` without any change to the flows themselves.
+import type { ExportKind, ImportFormat } from '../../canvas/editor/editor';
 import type { MessageKey, MessageParams } from '../../i18n';
-import type { OpenedBinaryFile, OpenedTextFile } from '../../storage/files/fileAccess';
-import type { MapDocument, NodeImage } from '../../model/types';
+import type { DocState, DocStore, MapDocument, NodeImage } from '../../model';
+import type { FileBackend } from '../../storage/files/fileBackend';
 
-export interface TabInfo {
-  id: string;
-  /** A document read from a file may have no title. */
-  title?: string;
-  dirty: boolean;
-}
-
-/** The parts of the application store the flows read and the actions they call. */
-export interface FlowStoreState {
-  doc: MapDocument;
-  tabs: readonly TabInfo[];
-  activeDocId: string;
-  selectedIds: ReadonlySet<string> | readonly string[];
-  tabCache:
-    Readonly<Record<string, { doc: MapDocument } | undefined>> | ReadonlyMap<string, { doc: MapDocument }>;
-  openTab(doc: MapDocument): void;
-  newDoc(): void;
-  markSaved(id: string): void;
-  closeTab(id: string): void;
-  loadDoc(doc: MapDocument): void;
-  loadSample(): void;
-  loadStress(count: number): void;
-  setImage(id: string, image: NodeImage): void;
-  rename(id: string, text: string): void;
-}
-
-export interface FlowStore {
-  getState(): FlowStoreState;
-}
-
-export interface FileFunctions {
-  openTextFile(accept?: string): Promise<OpenedTextFile | null>;
-  openBinaryFile(accept: string): Promise<OpenedBinaryFile | null>;
-  saveTextFile(fileName: string, text: string, mimeType?: string): Promise<boolean>;
-  saveBinaryFile(fileName: string, blob: Blob): Promise<boolean>;
-}
+export type { ExportKind, ImportFormat };
 
 export interface DocumentCodec {
   /** Throws with a translated message, or the platform's JSON syntax message. */
@@ -50,8 +16,6 @@ export interface DocumentCodec {
 
 export type RecentSource = 'open' | 'save';
 export type SnapshotReason = 'open' | 'manual' | 'pre-restore';
-export type ImportFormat = 'markdown' | 'opml' | 'xmind';
-export type ExportKind = 'markdown' | 'opml' | 'svg' | 'png' | 'pdf';
 
 export interface RecentFilesSeam {
   recordRecent(doc: MapDocument, name: string, source: RecentSource): void;
@@ -110,8 +74,8 @@ export interface LaterSeams<Layout = unknown> {
 }
 
 export interface FlowDependencies<Layout = unknown> extends LaterSeams<Layout> {
-  store: FlowStore;
-  files: FileFunctions;
+  store: DocStore;
+  files: FileBackend;
   codec: DocumentCodec;
   t(key: MessageKey, params?: MessageParams): string;
   alert(message: string): void;
@@ -143,10 +107,6 @@ export function errorMessage(reason: unknown): string {
 }
 
 /** The document a tab holds now, active or cached; undefined when the tab is gone. */
-export function documentOfTab(state: FlowStoreState, id: string): MapDocument | undefined {
-  if (state.activeDocId === id) return state.doc;
-  const cache = state.tabCache;
-  const entry =
-    cache instanceof Map ? cache.get(id) : (cache as Record<string, { doc: MapDocument } | undefined>)[id];
-  return entry?.doc;
+export function documentOfTab(state: DocState, id: string): MapDocument | undefined {
+  return state.activeDocId === id ? state.doc : state.tabCache.get(id)?.doc;
 }

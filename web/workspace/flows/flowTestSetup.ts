@@ -3,12 +3,13 @@ import { vi } from 'vitest';
 import { setLocale, t } from '../../i18n';
 import { createDocStore, createDocument, parseDocument, serializeDocument } from '../../model';
 import type { MapDocument } from '../../model/types';
-import type { FileFunctions, FlowDependencies } from './flowDependencies';
+import type { FileBackend } from '../../storage/files/fileBackend';
+import type { FlowDependencies } from './flowDependencies';
 
 export interface FlowTestSetup {
   deps: FlowDependencies<string>;
   store: ReturnType<typeof createDocStore>;
-  files: { [K in keyof FileFunctions]: ReturnType<typeof vi.fn<FileFunctions[K]>> };
+  files: { [K in keyof FileBackend]: ReturnType<typeof vi.fn<FileBackend[K]>> };
   /** The later Parts' steps in the order the flows took them. */
   steps: string[];
   alerts: string[];
@@ -24,10 +25,10 @@ export function setupFlows(first: MapDocument = createDocument('Plan')): FlowTes
   const confirms: string[] = [];
   const recentCache = new Map<string, MapDocument>();
   const files = {
-    openTextFile: vi.fn<FileFunctions['openTextFile']>(async () => null),
-    openBinaryFile: vi.fn<FileFunctions['openBinaryFile']>(async () => null),
-    saveTextFile: vi.fn<FileFunctions['saveTextFile']>(async () => false),
-    saveBinaryFile: vi.fn<FileFunctions['saveBinaryFile']>(async () => false),
+    openTextFile: vi.fn<FileBackend['openTextFile']>(async () => null),
+    openBinaryFile: vi.fn<FileBackend['openBinaryFile']>(async () => null),
+    saveTextFile: vi.fn<FileBackend['saveTextFile']>(async () => false),
+    saveBinaryFile: vi.fn<FileBackend['saveBinaryFile']>(async () => false),
   };
   const deps: FlowDependencies<string> = {
     store,

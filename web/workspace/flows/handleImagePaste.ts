@@ -1,10 +1,8 @@
-import { classifyKeyTarget, isFieldKind } from '../keyboard/keyTarget';
+import { classifyKeyTarget, isFieldKind } from '../../canvas/editor/keyTarget';
+import type { PasteEventLike } from '../../canvas/editor/editor';
 import type { FlowDependencies } from './flowDependencies';
 
-export interface PasteEventLike {
-  target: EventTarget | null;
-  clipboardData: { items?: DataTransferItemList } | null;
-}
+export type { PasteEventLike };
 
 /** The window's paste: an image goes onto the one selected topic; fields and other pastes are left alone. */
 export async function handleImagePaste(deps: FlowDependencies, event: PasteEventLike): Promise<void> {

@@ -1,11 +1,8 @@
+import type { LinkRequest } from '../../canvas/editor/uiStore';
 import type { FlowDependencies } from './flowDependencies';
 import { linkEditorPosition, textWithLink } from './linkInsertion';
 
-export interface LinkRequest {
-  nodeId: string;
-  selectedText: string;
-  pos: { left: number; top: number };
-}
+export type { LinkRequest };
 
 /** Ctrl+K in a topic's editor: the selected text and where the link editor opens. */
 export function requestLink(nodeId: string): LinkRequest {

@@ -1,3 +1,4 @@
+import './OpenMenu.css';
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useI18n } from '../../i18n';
 import { RECENT_CHANGED_EVENT, type ImportFormat } from '../flows/flowDependencies';

@@ -1,14 +1,15 @@
-import { Fragment, useEffect } from 'react';
+import './ShortcutsModal.css';
+import { Fragment, useCallback, useEffect } from 'react';
+import { useEditor, useUi } from '../../canvas/editor/EditorContext';
 import { useI18n } from '../../i18n';
 import { shortcutGroups } from './shortcutGroups';
 
-export interface ShortcutsModalProps {
-  open: boolean;
-  onClose(): void;
-}
-
-export function ShortcutsModal({ open, onClose }: ShortcutsModalProps) {
+/** Always in the tree; it draws itself while the interface state has it open. */
+export function ShortcutsModal() {
   const { t } = useI18n();
+  const editor = useEditor();
+  const open = useUi((s) => s.shortcutsOpen);
+  const onClose = useCallback(() => editor.ui.getState().close('shortcuts'), [editor]);
 
   useEffect(() => {
     if (!open) return;
@@ -41,7 +42,7 @@ export function ShortcutsModal({ open, onClose }: ShortcutsModalProps) {
           </button>
         </header>
         <div className="qv-shortcuts__body">
-          {shortcutGroups(t).map((group) => (
+          {shortcutGroups(t, editor.commands).map((group) => (
             <section key={group.heading} className="qv-shortcuts__group">
               <h3 className="qv-shortcuts__group-title">{group.heading}</h3>
               <ul className="qv-shortcuts__list">

@@ -1,13 +1,30 @@
+import './StatusBar.css';
+import { useStore } from 'zustand';
+import { runCommand } from '../../canvas/editor/command';
+import { useCanvasState, useEditor } from '../../canvas/editor/EditorContext';
+import { primaryTopicOf } from '../../canvas/editor/selection';
+import { inlinePlainText } from '../../canvas/markup';
+import { useRenderedNodeIds, useShownIds } from '../../canvas/topics/useTopics';
 import { useI18n } from '../../i18n';
-import { statusBarText, type StatusBarValues } from './statusBarText';
+import { statusBarText } from './statusBarText';
 
-export interface StatusBarProps extends StatusBarValues {
-  onOpenShortcuts(): void;
-}
-
-export function StatusBar({ onOpenShortcuts, ...values }: StatusBarProps) {
+export function StatusBar() {
   const { t } = useI18n();
-  const text = statusBarText(values, t);
+  const editor = useEditor();
+  const nodeCount = useShownIds().length;
+  const renderedCount = useRenderedNodeIds().length;
+  const scale = useCanvasState((s) => s.viewport.scale);
+  const selectedText = useStore(editor.store, (s) => {
+    const id = primaryTopicOf(s);
+    return id === null ? null : inlinePlainText(s.doc.nodes[id].text);
+  });
+  // Only ids present in the document count.
+  const selectedCount = useStore(editor.store, (s) => {
+    let n = 0;
+    for (const id of s.selectedIds) if (Object.hasOwn(s.doc.nodes, id)) n += 1;
+    return n;
+  });
+  const text = statusBarText({ nodeCount, renderedCount, scale, selectedText, selectedCount }, t);
   return (
     <footer className="qv-statusbar">
       <span>{text.nodes}</span>
@@ -22,7 +39,7 @@ export function StatusBar({ onOpenShortcuts, ...values }: StatusBarProps) {
         style={{ marginLeft: 0 }}
         title={t('shortcuts.title')}
         aria-label={t('status.shortcuts')}
-        onClick={onOpenShortcuts}
+        onClick={() => runCommand(editor, 'shortcuts')}
       >
         ?
       </button>

@@ -1,25 +1,20 @@
-import { useDocStore } from '../../model';
+import { useStore } from 'zustand';
+import { useEditor } from '../../canvas/editor/EditorContext';
 import { TabStrip } from './TabStrip';
 
-export interface TabBarProps {
-  onNew(): void;
-  /** Closes a tab with the tab prompt. */
-  onCloseTab(id: string): void;
-}
-
-export function TabBar({ onNew, onCloseTab }: TabBarProps) {
-  const tabs = useDocStore((s) => s.tabs);
-  const activeDocId = useDocStore((s) => s.activeDocId);
-  const switchTab = useDocStore((s) => s.switchTab);
-  const renameTab = useDocStore((s) => s.renameTab);
+export function TabBar() {
+  const { store, flows } = useEditor();
+  const tabs = useStore(store, (s) => s.tabs);
+  const activeDocId = useStore(store, (s) => s.activeDocId);
+  const { switchTab, renameTab } = store.getState();
   return (
     <TabStrip
       tabs={tabs}
       activeDocId={activeDocId}
       onSwitch={switchTab}
-      onClose={onCloseTab}
+      onClose={flows.closeTab}
       onRename={renameTab}
-      onNew={onNew}
+      onNew={flows.newDocumentTab}
     />
   );
 }

@@ -1,5 +1,6 @@
+import './TabStrip.css';
 import { useI18n } from '../../i18n';
-import type { TabInfo } from '../flows/flowDependencies';
+import type { TabInfo } from '../../model';
 import { TabTitleField } from './TabTitleField';
 import { tabLabel } from './frameText';
 import { useState } from 'react';

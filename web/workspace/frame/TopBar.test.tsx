@@ -1,50 +1,36 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeAll, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { EditorProvider } from '../../canvas/editor/EditorContext';
+import { testEditor } from '../../canvas/editor/testing/testEditor';
 import { setLocale } from '../../i18n';
-import { createDocument, useDocStore } from '../../model';
-import { TopBar, type TopBarProps } from './TopBar';
+import { createDocStore, createDocument } from '../../model';
+import { COMMANDS } from '../commands/registry';
+import { TopBar } from './TopBar';
 
 afterEach(cleanup);
 beforeAll(() => setLocale('en'));
 
-function renderTopBar(overrides: Partial<TopBarProps> = {}) {
-  const noop = () => {};
-  const props: TopBarProps = {
-    onNew: vi.fn(),
-    onOpenFromDisk: noop,
-    onOpenRecent: noop,
-    onImport: noop,
-    onSave: vi.fn(),
-    onFit: noop,
-    onToggleTheme: noop,
-    onToggleOutline: noop,
-    onToggleInspector: noop,
-    onCmdPalette: noop,
-    onOpenSettings: noop,
-    onOpenHistory: noop,
-    onOpenAiSettings: noop,
-    onLoadSample: vi.fn(),
-    onLoadStress: vi.fn(),
-    outlineOpen: true,
-    inspectorOpen: false,
-    ...overrides,
-  };
-  render(<TopBar {...props} />);
-  return props;
+function renderTopBar() {
+  const editor = testEditor({ store: createDocStore(createDocument('')), commands: COMMANDS });
+  render(
+    <EditorProvider editor={editor}>
+      <TopBar />
+    </EditorProvider>,
+  );
+  return editor;
 }
 
 describe('TopBar', () => {
   it('shows the title and topic count and enables undo and redo only when they have entries', () => {
-    act(() => useDocStore.getState().openTab(createDocument('')));
-    renderTopBar();
+    const editor = renderTopBar();
     const undo = screen.getByRole('button', { name: 'Undo (Ctrl+Z)' }) as HTMLButtonElement;
     const redo = screen.getByRole('button', { name: /^Redo/ }) as HTMLButtonElement;
     expect(screen.getByText('1 nodes')).toBeTruthy();
     expect(document.querySelector('.qv-topbar__title')!.textContent).toBe('');
     expect([undo.disabled, redo.disabled]).toEqual([true, true]);
 
-    act(() => void useDocStore.getState().addChild(useDocStore.getState().doc.rootId));
+    act(() => void editor.store.getState().addChild(editor.store.getState().doc.rootId));
     expect(screen.getByText('2 nodes')).toBeTruthy();
     expect(undo.disabled).toBe(false);
     fireEvent.click(undo);
@@ -52,14 +38,44 @@ describe('TopBar', () => {
     expect([undo.disabled, redo.disabled]).toEqual([true, false]);
   });
 
-  it('offers the default sample and the five stress sizes, and marks the open panels', () => {
-    const props = renderTopBar({ inspectorOpen: true, outlineOpen: false });
+  it('offers the default sample and the five stress sizes', () => {
+    const editor = renderTopBar();
     fireEvent.click(screen.getByText('Default sample'));
     for (const n of [200, 500, 1000, 2000, 5000]) fireEvent.click(screen.getByText(`Stress ${n}`));
-    expect(props.onLoadSample).toHaveBeenCalledTimes(1);
-    expect(vi.mocked(props.onLoadStress).mock.calls).toEqual([[200], [500], [1000], [2000], [5000]]);
-    expect(screen.getByRole('button', { name: 'Node properties' }).className).toBe('is-active');
-    expect(screen.getByRole('button', { name: 'Outline' }).className).toBe('');
+    expect(editor.flowCalls).toEqual([
+      'loadSample',
+      ...[200, 500, 1000, 2000, 5000].map((n) => `loadStress ${n}`),
+    ]);
     expect(screen.getByText('⌘K')).toBeTruthy();
+  });
+
+  it('runs the commands: panels it toggles are marked, dialogs it opens stay open', () => {
+    const editor = renderTopBar();
+    const inspector = screen.getByRole('button', { name: 'Node properties' });
+    const outline = screen.getByRole('button', { name: 'Outline' });
+    act(() => {
+      fireEvent.click(inspector);
+      fireEvent.click(outline);
+    });
+    expect(inspector.className).toBe('is-active');
+    expect(outline.className).toBe('');
+    for (const name of ['History snapshots (Ctrl+Shift+H)', 'AI settings (Ctrl+Shift+I)', 'Preferences']) {
+      fireEvent.click(screen.getByRole('button', { name }));
+      fireEvent.click(screen.getByRole('button', { name }));
+    }
+    fireEvent.click(screen.getByText('⌘K'));
+    fireEvent.click(screen.getByText('⌘K'));
+    expect(editor.ui.getState()).toMatchObject({
+      historyOpen: true,
+      aiSettingsOpen: true,
+      settingsOpen: true,
+      commandPaletteOpen: true,
+    });
+    fireEvent.click(screen.getByText('New'));
+    fireEvent.click(screen.getByText('Save'));
+    fireEvent.click(screen.getByText('Fit'));
+    fireEvent.click(screen.getByRole('button', { name: 'Toggle light / dark theme' }));
+    expect(editor.flowCalls).toEqual(['newDocumentTab', 'saveDocument']);
+    expect(editor.theme.getState().pref).toBe('dark');
   });
 });

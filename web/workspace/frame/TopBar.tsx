@@ -1,7 +1,9 @@
+import './TopBar.css';
 import { useMemo, type ReactNode } from 'react';
+import { useStore } from 'zustand';
+import { runCommand } from '../../canvas/editor/command';
+import { useEditor, useUi } from '../../canvas/editor/EditorContext';
 import { useI18n } from '../../i18n';
-import { useDocStore } from '../../model';
-import type { ImportFormat } from '../flows/flowDependencies';
 import { STRESS_SIZES } from './frameText';
 import {
   HistoryIcon,
@@ -17,48 +19,34 @@ import { OpenMenu } from './OpenMenu';
 import type { RecentListSource } from './recentListSource';
 
 export interface TopBarProps {
-  onNew(): void;
-  onOpenFromDisk(): void;
-  onOpenRecent(id: string): void;
-  onImport(format: ImportFormat): void;
-  onSave(): void;
-  onFit(): void;
-  onToggleTheme(): void;
-  onToggleOutline(): void;
-  onToggleInspector(): void;
-  onCmdPalette(): void;
-  onOpenSettings(): void;
-  onOpenHistory(): void;
-  onOpenAiSettings(): void;
-  /** The sample menu's entries replace the active tab's document; the caller asks first on a dirty tab. */
-  onLoadSample(): void;
-  onLoadStress(count: number): void;
-  outlineOpen: boolean;
-  inspectorOpen: boolean;
   recent?: RecentListSource;
 }
 
-export function TopBar(props: TopBarProps) {
+/** The bar's buttons run the registry's commands; the sample menu and the Open menu call the flows. */
+export function TopBar({ recent }: TopBarProps) {
   const { t } = useI18n();
-  const title = useDocStore((s) => s.doc.title);
-  const nodes = useDocStore((s) => s.doc.nodes);
-  // The bar redraws with every view change; count only when the topics change.
+  const editor = useEditor();
+  const { flows } = editor;
+  const title = useStore(editor.store, (s) => s.doc.title);
+  const nodes = useStore(editor.store, (s) => s.doc.nodes);
+  // Count only when the topics change.
   const nodeCount = useMemo(() => Object.keys(nodes).length, [nodes]);
-  const undoEmpty = useDocStore((s) => s.history.undo.length === 0);
-  const redoEmpty = useDocStore((s) => s.history.redo.length === 0);
-  const undo = useDocStore((s) => s.undo);
-  const redo = useDocStore((s) => s.redo);
+  const undoEmpty = useStore(editor.store, (s) => s.history.undo.length === 0);
+  const redoEmpty = useStore(editor.store, (s) => s.history.redo.length === 0);
+  const outlineOpen = useUi((s) => s.outlineOpen);
+  const inspectorOpen = useUi((s) => s.inspectorOpen);
+  const run = (id: string) => () => runCommand(editor, id);
 
   return (
     <header className="qv-topbar">
       <div className="qv-topbar__left">
         <button
           type="button"
-          className={props.outlineOpen ? 'is-active' : undefined}
+          className={outlineOpen ? 'is-active' : undefined}
           title={t('topbar.outline')}
           aria-label={t('topbar.outline')}
-          aria-pressed={props.outlineOpen}
-          onClick={props.onToggleOutline}
+          aria-pressed={outlineOpen}
+          onClick={run('outline')}
         >
           <OutlineIcon />
         </button>
@@ -67,16 +55,16 @@ export function TopBar(props: TopBarProps) {
       </div>
 
       <div className="qv-topbar__center">
-        <button type="button" title={t('topbar.new.tooltip')} onClick={props.onNew}>
+        <button type="button" title={t('topbar.new.tooltip')} onClick={run('new')}>
           {t('topbar.new')}
         </button>
         <OpenMenu
-          onOpenFromDisk={props.onOpenFromDisk}
-          onOpenRecent={props.onOpenRecent}
-          onImport={props.onImport}
-          recent={props.recent}
+          onOpenFromDisk={run('open')}
+          onOpenRecent={flows.openRecentDocument}
+          onImport={(format) => void flows.importDocument(format)}
+          recent={recent}
         />
-        <button type="button" title={t('topbar.save.tooltip')} onClick={props.onSave}>
+        <button type="button" title={t('topbar.save.tooltip')} onClick={run('save')}>
           {t('topbar.save')}
         </button>
         <span className="qv-topbar__divider" />
@@ -85,7 +73,7 @@ export function TopBar(props: TopBarProps) {
           title={t('topbar.undo.tooltip')}
           aria-label={t('topbar.undo.tooltip')}
           disabled={undoEmpty}
-          onClick={undo}
+          onClick={run('undo')}
         >
           <UndoIcon />
         </button>
@@ -94,15 +82,15 @@ export function TopBar(props: TopBarProps) {
           title={t('topbar.redo.tooltip')}
           aria-label={t('topbar.redo.tooltip')}
           disabled={redoEmpty}
-          onClick={redo}
+          onClick={run('redo')}
         >
           <RedoIcon />
         </button>
         <span className="qv-topbar__divider" />
-        <button type="button" title={t('topbar.cmdPalette.tooltip')} onClick={props.onCmdPalette}>
+        <button type="button" title={t('topbar.cmdPalette.tooltip')} onClick={run('command-palette')}>
           ⌘K
         </button>
-        <button type="button" title={t('topbar.fit.tooltip')} onClick={props.onFit}>
+        <button type="button" title={t('topbar.fit.tooltip')} onClick={run('fit')}>
           {t('topbar.fit')}
         </button>
       </div>
@@ -111,37 +99,25 @@ export function TopBar(props: TopBarProps) {
         <details className="qv-topbar__menu">
           <summary>{t('topbar.sample')}</summary>
           <div className="qv-topbar__menu-list">
-            <button type="button" onClick={props.onLoadSample}>
+            <button type="button" onClick={() => flows.loadSample()}>
               {t('topbar.sampleDefault')}
             </button>
             {STRESS_SIZES.map((n) => (
-              <button key={n} type="button" onClick={() => props.onLoadStress(n)}>
+              <button key={n} type="button" onClick={() => flows.loadStress(n)}>
                 {t('topbar.stress', { n })}
               </button>
             ))}
           </div>
         </details>
-        <IconButton label={t('topbar.theme.tooltip')} onClick={props.onToggleTheme} icon={<SunIcon />} />
-        <IconButton
-          label={t('topbar.history.tooltip')}
-          onClick={props.onOpenHistory}
-          icon={<HistoryIcon />}
-        />
-        <IconButton
-          label={t('topbar.aiSettings.tooltip')}
-          onClick={props.onOpenAiSettings}
-          icon={<StarIcon />}
-        />
-        <IconButton
-          label={t('topbar.settings.tooltip')}
-          onClick={props.onOpenSettings}
-          icon={<SettingsIcon />}
-        />
+        <IconButton label={t('topbar.theme.tooltip')} onClick={run('theme')} icon={<SunIcon />} />
+        <IconButton label={t('topbar.history.tooltip')} onClick={run('history')} icon={<HistoryIcon />} />
+        <IconButton label={t('topbar.aiSettings.tooltip')} onClick={run('ai-settings')} icon={<StarIcon />} />
+        <IconButton label={t('topbar.settings.tooltip')} onClick={run('settings')} icon={<SettingsIcon />} />
         <IconButton
           label={t('topbar.inspector.tooltip')}
-          onClick={props.onToggleInspector}
+          onClick={run('inspector')}
           icon={<InspectorIcon />}
-          active={props.inspectorOpen}
+          active={inspectorOpen}
         />
       </div>
     </header>

@@ -1,5 +1,6 @@
 import { describe, expect, it } from 'vitest';
-import { findNodeInDirection, type Direction, type LayoutGeometry } from './findNodeInDirection';
+import type { LayoutGeometry } from '../../layout';
+import { findNodeInDirection, type Direction } from './findNodeInDirection';
 
 /** A layout of boxes 40 x 20 given by their centres. */
 function layoutOf(centres: Record<string, [number, number]>): LayoutGeometry {

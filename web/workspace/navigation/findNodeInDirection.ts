@@ -1,13 +1,7 @@
+import type { LayoutGeometry } from '../../layout';
 import type { Point } from '../../model/types';
-import type { Size } from '../../layout';
 
 export type Direction = 'up' | 'down' | 'left' | 'right';
-
-/** The part of a layout (`LayoutResult`) that spatial navigation and culling read. */
-export interface LayoutGeometry {
-  positions: ReadonlyMap<string, Point>;
-  measurements: ReadonlyMap<string, Size>;
-}
 
 interface Cone {
   primary: (dx: number, dy: number) => number;

@@ -1,4 +1,7 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useEffect, useState } from 'react';
+import { useStore, type StoreApi } from 'zustand';
+import { createStore } from 'zustand/vanilla';
+import type { ThemeState } from '../../canvas/editor/editor';
 import {
   applyTheme,
   DARK_SCHEME_QUERY,
@@ -7,7 +10,6 @@ import {
   resolveTheme,
   systemTheme,
   writeThemePreference,
-  type ThemePreference,
 } from './themePreference';
 
 function pageStorage(): Storage | undefined {
@@ -18,34 +20,29 @@ function pageStorage(): Storage | undefined {
   }
 }
 
-export interface ThemePreferenceControls {
-  pref: ThemePreference;
-  setPreference: (pref: ThemePreference) => void;
-  toggle: () => void;
+/** The stored preference, read once when the store is made; changed only through its actions. */
+export function createThemePreference(storage: Storage | undefined = pageStorage()): StoreApi<ThemeState> {
+  return createStore<ThemeState>()((set, get) => ({
+    pref: readThemePreference(storage),
+    setPreference: (pref) => {
+      set({ pref });
+      writeThemePreference(storage, pref);
+    },
+    toggle: () => get().setPreference(nextPreference(get().pref)),
+  }));
 }
 
-/** Read once at the first drawing; changed only through `setPreference`. */
-export function useThemePreference(): ThemePreferenceControls {
-  const [pref, setPref] = useState<ThemePreference>(() => readThemePreference(pageStorage()));
-  const setPreference = useCallback((next: ThemePreference) => {
-    setPref(next);
-    writeThemePreference(pageStorage(), next);
-  }, []);
-  const toggle = useCallback(() => {
-    setPref((current) => {
-      const next = nextPreference(current);
-      writeThemePreference(pageStorage(), next);
-      return next;
-    });
-  }, []);
-  return { pref, setPreference, toggle };
+/** The preference and its actions, redrawing when it changes; a store of its own unless one is given. */
+export function useThemePreference(store?: StoreApi<ThemeState>): ThemeState {
+  const [own] = useState(() => store ?? createThemePreference());
+  return useStore(store ?? own);
 }
 
 /**
  * Puts the preference in force and, while it is "system", follows the system colour scheme.
  * Called by the application root at its place among the start-up steps.
  */
-export function useAppliedTheme(pref: ThemePreference): void {
+export function useAppliedTheme(pref: string): void {
   useEffect(() => {
     applyTheme(resolveTheme(pref, systemTheme()));
     if (pref !== 'system' || typeof matchMedia !== 'function') return;

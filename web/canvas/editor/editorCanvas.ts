@@ -1,0 +1,34 @@
+import type { DocStore } from '../../model';
+import { TopicAnimations } from '../animation/topicAnimations';
+import { SizeBatcher } from '../measuring/sizeBatcher';
+import { createCanvasStore, type CanvasState } from './canvasStore';
+import type { EditorCanvas, EditorView } from './editor';
+import { createEditorView } from './editorView';
+import type { EditorTimers } from './timers';
+
+/** The canvas part of the editor: its state, the view operations, size batching and animations. */
+export function createEditorCanvas(
+  store: DocStore,
+  timers: EditorTimers,
+  initial: Partial<CanvasState> = {},
+): { canvas: EditorCanvas; view: EditorView } {
+  const state = createCanvasStore(initial);
+  const batcher = new SizeBatcher(
+    (measuredSizes) => state.setState({ measuredSizes }),
+    state.getState().measuredSizes,
+    timers,
+  );
+  const animations = new TopicAnimations({ store, timers }, state);
+  const canvas: EditorCanvas = {
+    state,
+    reportSize: (id, width, height, forced = false) => batcher.report(id, width, height, forced),
+    deleteWithAnimation: () => animations.deleteWithAnimation(),
+    toggleCollapseAnimated: (id) => animations.toggleCollapseAnimated(id),
+    stagger: (ids) => animations.stagger(ids),
+    dispose: () => {
+      batcher.dispose();
+      animations.dispose();
+    },
+  };
+  return { canvas, view: createEditorView(store, state) };
+}

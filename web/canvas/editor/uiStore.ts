@@ -1,0 +1,111 @@
+// Which panels, dialogs and popovers are open: the interface state that is not document state.
+import { createStore, type StoreApi } from 'zustand/vanilla';
+
+/** An open link editor: the topic, the text selected in its editor and where the editor opens. */
+export interface LinkRequest {
+  nodeId: string;
+  selectedText: string;
+  pos: { left: number; top: number };
+}
+
+export interface UiFlags {
+  outlineOpen: boolean;
+  inspectorOpen: boolean;
+  commandPaletteOpen: boolean;
+  settingsOpen: boolean;
+  shortcutsOpen: boolean;
+  historyOpen: boolean;
+  aiSettingsOpen: boolean;
+  aiPopoverOpen: boolean;
+  searchOpen: boolean;
+}
+
+export type UiPanel =
+  | 'outline'
+  | 'inspector'
+  | 'commandPalette'
+  | 'settings'
+  | 'shortcuts'
+  | 'history'
+  | 'aiSettings'
+  | 'aiPopover'
+  | 'search';
+
+export const PANEL_FLAG: Readonly<Record<UiPanel, keyof UiFlags>> = {
+  outline: 'outlineOpen',
+  inspector: 'inspectorOpen',
+  commandPalette: 'commandPaletteOpen',
+  settings: 'settingsOpen',
+  shortcuts: 'shortcutsOpen',
+  history: 'historyOpen',
+  aiSettings: 'aiSettingsOpen',
+  aiPopover: 'aiPopoverOpen',
+  search: 'searchOpen',
+};
+
+export interface UiData extends UiFlags {
+  searchQuery: string;
+  /** Position of the current hit within the search hits. */
+  searchIndex: number;
+  /** The topic whose note popover is open. */
+  noteNodeId: string | null;
+  linkRequest: LinkRequest | null;
+}
+
+export interface UiActions {
+  open(panel: UiPanel): void;
+  close(panel: UiPanel): void;
+  toggle(panel: UiPanel): void;
+  setSearchQuery(query: string): void;
+  /** With at least one of `hitCount` hits, the next one, wrapping round. */
+  searchNext(hitCount: number): void;
+  searchPrev(hitCount: number): void;
+  /** Hides the bar and forgets the query. */
+  closeSearch(): void;
+  openNote(id: string): void;
+  closeNote(): void;
+  openLinkEditor(request: LinkRequest): void;
+  closeLinkEditor(): void;
+}
+
+export type UiState = UiData & UiActions;
+export type UiStore = StoreApi<UiState>;
+
+/** The state of every start: the outline open, everything else closed. */
+export const INITIAL_UI: Readonly<UiData> = {
+  outlineOpen: true,
+  inspectorOpen: false,
+  commandPaletteOpen: false,
+  settingsOpen: false,
+  shortcutsOpen: false,
+  historyOpen: false,
+  aiSettingsOpen: false,
+  aiPopoverOpen: false,
+  searchOpen: false,
+  searchQuery: '',
+  searchIndex: 0,
+  noteNodeId: null,
+  linkRequest: null,
+};
+
+export function createUiStore(initial: Partial<UiData> = {}): UiStore {
+  return createStore<UiState>()((set) => ({
+    ...INITIAL_UI,
+    ...initial,
+    open: (panel) => set({ [PANEL_FLAG[panel]]: true }),
+    close: (panel) => set({ [PANEL_FLAG[panel]]: false }),
+    toggle: (panel) => set((s) => ({ [PANEL_FLAG[panel]]: !s[PANEL_FLAG[panel]] })),
+    setSearchQuery: (searchQuery) => set({ searchQuery }),
+    searchNext: (count) => {
+      if (count > 0) set((s) => ({ searchIndex: (s.searchIndex + 1) % count }));
+    },
+    searchPrev: (count) => {
+      if (count > 0) set((s) => ({ searchIndex: (s.searchIndex - 1 + count) % count }));
+    },
+    closeSearch: () => set({ searchOpen: false, searchQuery: '', searchIndex: 0 }),
+    openNote: (noteNodeId) => set({ noteNodeId }),
+    closeNote: () => set({ noteNodeId: null }),
+    openLinkEditor: (linkRequest) => set({ linkRequest }),
+    closeLinkEditor: () => set({ linkRequest: null }),
+  }));
+}

@@ -1,0 +1,74 @@
+import type { MeasuredSizes, Size } from '../../layout';
+import { globalTimers, type EditorTimers } from '../editor/timers';
+
+export type SizeMap = MeasuredSizes;
+
+export const SIZE_FLUSH_MS = 60;
+const SIZE_TOLERANCE_PX = 1;
+
+function withinTolerance(a: Size | undefined, width: number, height: number): boolean {
+  return (
+    a !== undefined &&
+    Math.abs(a.width - width) < SIZE_TOLERANCE_PX &&
+    Math.abs(a.height - height) < SIZE_TOLERANCE_PX
+  );
+}
+
+/**
+ * Collects the boxes' size reports so a burst of them costs one layout.
+ * The flush comes 60 ms after the first report of a burst (not a debounce); a forced report commits at once
+ * and takes the pending reports along.
+ */
+export class SizeBatcher {
+  private committed: SizeMap;
+  private pending = new Map<string, Size>();
+  private timer: unknown = null;
+
+  constructor(
+    private readonly onCommit: (sizes: SizeMap) => void,
+    initial: SizeMap = new Map(),
+    private readonly timers: EditorTimers = globalTimers,
+  ) {
+    this.committed = initial;
+  }
+
+  report(id: string, width: number, height: number, forced = false): void {
+    const committed = this.committed.get(id);
+    if (withinTolerance(committed, width, height)) {
+      // Back to its committed size: a pending report for it is stale and must not win at the flush.
+      this.pending.delete(id);
+      return;
+    }
+    if (withinTolerance(this.pending.get(id), width, height)) return;
+    this.pending.set(id, { width, height });
+    if (forced) {
+      this.cancelTimer();
+      this.commitPending();
+    } else if (this.timer === null) {
+      this.timer = this.timers.setTimeout(() => {
+        this.timer = null;
+        this.commitPending();
+      }, SIZE_FLUSH_MS);
+    }
+  }
+
+  /** Stops the flush timer; reports still pending are dropped with it. */
+  dispose(): void {
+    this.cancelTimer();
+    this.pending.clear();
+  }
+
+  private cancelTimer(): void {
+    if (this.timer === null) return;
+    this.timers.clearTimeout(this.timer);
+    this.timer = null;
+  }
+
+  private commitPending(): void {
+    if (this.pending.size === 0) return;
+    const next = new Map([...this.committed, ...this.pending]);
+    this.pending.clear();
+    this.committed = next;
+    this.onCommit(next);
+  }
+}

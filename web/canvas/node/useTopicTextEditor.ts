@@ -1,0 +1,122 @@
+// The in-place editor of a topic's text: the field's content, the edit session and the field's keys.
+import { useCallback, useEffect, useLayoutEffect, useRef } from 'react';
+import type { KeyboardEvent as ReactKeyboardEvent } from 'react';
+import { useI18n } from '../../i18n';
+import type { MapNode } from '../../model/types';
+import { useEditor } from '../editor/EditorContext';
+import { htmlToInline, inlineToHtml, wrapSelection } from '../markup';
+import { fieldContent, type FieldContent } from './nodeAppearance';
+
+function isComposing(e: ReactKeyboardEvent): boolean {
+  return e.nativeEvent.isComposing || e.keyCode === 229;
+}
+
+function selectAllIn(field: HTMLElement) {
+  const selection = window.getSelection();
+  if (!selection) return;
+  const range = document.createRange();
+  range.selectNodeContents(field);
+  selection.removeAllRanges();
+  selection.addRange(range);
+}
+
+export interface TopicTextEditor {
+  fieldRef: React.RefObject<HTMLDivElement | null>;
+  isPlaceholder: boolean;
+  onKeyDown(e: ReactKeyboardEvent<HTMLDivElement>): void;
+  /** Leaving the field ends the edit and stores what was typed. */
+  onBlur(): void;
+}
+
+export function useTopicTextEditor(
+  node: MapNode,
+  isRoot: boolean,
+  isEditing: boolean,
+  onRequestLink: ((id: string) => void) | undefined,
+): TopicTextEditor {
+  const id = node.id;
+  const { t, locale } = useI18n();
+  const { store } = useEditor();
+  const fieldRef = useRef<HTMLDivElement>(null);
+  const written = useRef<FieldContent | null>(null);
+  const editSession = useRef(false);
+
+  const commitEdit = useCallback(() => {
+    const field = fieldRef.current;
+    if (!editSession.current || !field) return;
+    editSession.current = false;
+    // What was typed is rewritten from the stored text once the edit is over.
+    written.current = null;
+    store.getState().rename(id, htmlToInline(field.innerHTML).trim());
+    // Another topic may have taken over the edit meanwhile; only this topic's edit ends here.
+    if (store.getState().editingId === id) store.getState().endEdit();
+  }, [id, store]);
+
+  // An edit ended by someone else (a press elsewhere, another action) still keeps what was typed.
+  useLayoutEffect(() => {
+    if (isEditing || !editSession.current) return;
+    commitEdit();
+    const field = fieldRef.current;
+    if (field && document.activeElement === field) field.blur();
+  }, [isEditing, commitEdit]);
+
+  // A box that goes away mid-edit (culled, removed with its branch) keeps the text too. The field is
+  // still attached when the cleanup is only a re-run (development double effects), so that edit goes on.
+  useEffect(
+    () => () => {
+      if (!fieldRef.current?.isConnected) commitEdit();
+    },
+    [commitEdit],
+  );
+
+  const text = typeof node.text === 'string' ? node.text : '';
+  const shown = fieldContent(text, isEditing, isRoot, {
+    root: t('node.centerTopic'),
+    other: t('common.unnamed'),
+  });
+
+  // Written only when kind or text differ, so redraws during an edit leave the caret alone.
+  useLayoutEffect(() => {
+    const field = fieldRef.current;
+    if (!field) return;
+    const last = written.current;
+    if (last && last.kind === shown.kind && last.content === shown.content) return;
+    if (shown.kind === 'markup') field.innerHTML = inlineToHtml(shown.content);
+    else field.textContent = shown.content;
+    written.current = { kind: shown.kind, content: shown.content };
+  }, [shown.kind, shown.content, locale, isEditing]);
+
+  useLayoutEffect(() => {
+    const field = fieldRef.current;
+    if (!isEditing || !field) return;
+    editSession.current = true;
+    field.focus({ preventScroll: true });
+    selectAllIn(field);
+  }, [isEditing]);
+
+  const onKeyDown = (e: ReactKeyboardEvent<HTMLDivElement>) => {
+    if (!isEditing) return;
+    const key = e.key.toLowerCase();
+    const ctrl = e.ctrlKey || e.metaKey;
+    if (ctrl && !e.shiftKey && (key === 'b' || key === 'i')) {
+      e.preventDefault();
+      const marker = key === 'b' ? '**' : '*';
+      wrapSelection(marker, marker);
+      return; // travels on; the window's key table ignores keys from editable elements
+    }
+    e.stopPropagation();
+    if (ctrl && !e.shiftKey && key === 'k') {
+      e.preventDefault();
+      onRequestLink?.(id);
+      return;
+    }
+    // During composition Enter and Escape confirm or cancel the input method's candidate.
+    if (isComposing(e)) return;
+    if ((e.key === 'Enter' && !e.shiftKey) || e.key === 'Escape') {
+      e.preventDefault();
+      e.currentTarget.blur();
+    }
+  };
+
+  return { fieldRef, isPlaceholder: shown.isPlaceholder, onKeyDown, onBlur: commitEdit };
+}

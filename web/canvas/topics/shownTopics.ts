@@ -1,0 +1,61 @@
+import { inlinePlainText } from '../markup';
+import type { MapDocument, MapNode } from '../../model/types';
+
+function nodeOf(doc: MapDocument, id: string): MapNode | undefined {
+  return Object.hasOwn(doc.nodes, id) ? doc.nodes[id] : undefined;
+}
+
+function childrenOf(node: MapNode): string[] {
+  return Array.isArray(node.children) ? node.children.filter((c): c is string => typeof c === 'string') : [];
+}
+
+function floatingRoots(doc: MapDocument): string[] {
+  return Object.keys(doc.nodes).filter((id) => id !== doc.rootId && doc.nodes[id]?.parentId === null);
+}
+
+/**
+ * The shown topics in drawing order: a stack walk, so the last floating tree comes first and the main
+ * tree last, each with its last child first; then the topics still playing their leave animation.
+ */
+export function visibleNodeIds(doc: MapDocument, leavingIds: ReadonlySet<string> = new Set()): string[] {
+  const stack = [doc.rootId, ...floatingRoots(doc)];
+  const taken = new Set<string>();
+  const out: string[] = [];
+  while (stack.length > 0) {
+    const id = stack.pop()!;
+    const node = nodeOf(doc, id);
+    if (!node || taken.has(id)) continue;
+    taken.add(id);
+    out.push(id);
+    if (!node.collapsed) stack.push(...childrenOf(node));
+  }
+  for (const id of leavingIds) {
+    if (!taken.has(id) && nodeOf(doc, id)) {
+      taken.add(id);
+      out.push(id);
+    }
+  }
+  return out;
+}
+
+/** Topics whose plain text or note contains the query, in pre-order: main tree, then the floating trees. */
+export function searchHits(doc: MapDocument, query: string): string[] {
+  const q = query.trim().toLowerCase();
+  if (q === '') return [];
+  const hits: string[] = [];
+  const seen = new Set<string>();
+  for (const top of [doc.rootId, ...floatingRoots(doc)]) {
+    const stack = [top];
+    while (stack.length > 0) {
+      const id = stack.pop()!;
+      const node = nodeOf(doc, id);
+      if (!node || seen.has(id)) continue;
+      seen.add(id);
+      const text = typeof node.text === 'string' ? node.text : '';
+      const note = typeof node.note === 'string' ? node.note : '';
+      if (inlinePlainText(text).toLowerCase().includes(q) || note.toLowerCase().includes(q)) hits.push(id);
+      if (!node.collapsed) stack.push(...childrenOf(node).reverse());
+    }
+  }
+  return hits;
+}
