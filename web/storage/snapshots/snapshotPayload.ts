@@ -1,0 +1,45 @@
+// A snapshot's payload: the document's file text, UTF-8, one gzip member at level 6, standard base64.
+import { gunzipSync, gzipSync, strFromU8, strToU8 } from 'fflate';
+import { parseDocument, serializeDocument } from '../../model/documentJson';
+import type { MapDocument } from '../../model/types';
+
+export const SNAPSHOT_GZIP_LEVEL = 6;
+
+interface Base64Bytes extends Uint8Array {
+  toBase64?: () => string;
+}
+
+interface Base64Decoder {
+  fromBase64?: (text: string) => Uint8Array;
+}
+
+export function bytesToBase64(bytes: Uint8Array): string {
+  const native = (bytes as Base64Bytes).toBase64;
+  if (typeof native === 'function') return native.call(bytes);
+  // Latin-1 in chunks: spreading a large array into String.fromCharCode overflows the stack.
+  return btoa(strFromU8(bytes, true));
+}
+
+/** Throws on text that is not base64. */
+export function base64ToBytes(text: string): Uint8Array {
+  const native = (Uint8Array as unknown as Base64Decoder).fromBase64;
+  if (typeof native === 'function') return native(text);
+  return strToU8(atob(text), true);
+}
+
+export interface EncodedPayload {
+  payload: string;
+  /** Length of the gzip data. */
+  sizeBytes: number;
+}
+
+/** The gzip header carries no name, the time of taking in whole seconds, XFL 0 and OS 3. */
+export function encodeSnapshotPayload(doc: MapDocument, savedAt: number): EncodedPayload {
+  const gz = gzipSync(strToU8(serializeDocument(doc)), { level: SNAPSHOT_GZIP_LEVEL, mtime: savedAt });
+  return { payload: bytesToBase64(gz), sizeBytes: gz.length };
+}
+
+/** Throws when the payload is not base64, not gzip, or does not read as a document. */
+export function decodeSnapshotPayload(payload: string): MapDocument {
+  return parseDocument(strFromU8(gunzipSync(base64ToBytes(payload))));
+}
