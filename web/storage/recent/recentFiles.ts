@@ -1,9 +1,11 @@
 // The recent-files list: newest first, one entry per document, each with a cached copy of its JSON
 // when that is small enough, kept in local storage under one key.
 import { t } from '../../i18n';
-import { parseDocument, serializeDocument } from '../../model/documentJson';
+import { parseDocument } from '../../model/documentJson';
 import type { MapDocument } from '../../model/types';
 import { isRecord, pageLocalStorage, readStoredJson, type PageStorage } from '../local/pageStorage';
+import { documentText } from '../local/documentText';
+import { utf8Length } from '../local/utf8';
 import { formatByteSize, formatRelativeTime } from './recentText';
 
 export const RECENT_STORAGE_KEY = 'qv_plan:recent:v1';
@@ -42,12 +44,6 @@ export interface RecentFilesOptions {
 export function clampRecentLimit(n: number): number {
   if (!Number.isFinite(n)) return DEFAULT_RECENT_LIMIT;
   return Math.min(MAX_RECENT_LIMIT, Math.max(MIN_RECENT_LIMIT, Math.floor(n)));
-}
-
-const encoder = new TextEncoder();
-
-export function utf8Length(text: string): number {
-  return encoder.encode(text).length;
 }
 
 /** Entries of another shape cannot be shown or opened; they go with the next write. */
@@ -115,7 +111,7 @@ export function createRecentFiles({ storage = pageLocalStorage, now = Date.now }
   /** Never throws: the flows call it after the user's file was written or opened. */
   function recordRecent(doc: MapDocument, name: string, source: RecentSource): void {
     try {
-      const content = serializeDocument(doc);
+      const content = documentText(doc);
       const size = utf8Length(content);
       const state = loadRecentState();
       const entry: RecentEntry = {

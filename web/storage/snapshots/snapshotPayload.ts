@@ -1,7 +1,9 @@
 // A snapshot's payload: the document's file text, UTF-8, one gzip member at level 6, standard base64.
 import { gunzipSync, gzipSync, strFromU8, strToU8 } from 'fflate';
-import { parseDocument, serializeDocument } from '../../model/documentJson';
+import { parseDocument } from '../../model/documentJson';
 import type { MapDocument } from '../../model/types';
+import { documentText } from '../local/documentText';
+import { encodeUtf8 } from '../local/utf8';
 
 export const SNAPSHOT_GZIP_LEVEL = 6;
 
@@ -35,7 +37,7 @@ export interface EncodedPayload {
 
 /** The gzip header carries no name, the time of taking in whole seconds, XFL 0 and OS 3. */
 export function encodeSnapshotPayload(doc: MapDocument, savedAt: number): EncodedPayload {
-  const gz = gzipSync(strToU8(serializeDocument(doc)), { level: SNAPSHOT_GZIP_LEVEL, mtime: savedAt });
+  const gz = gzipSync(encodeUtf8(documentText(doc)), { level: SNAPSHOT_GZIP_LEVEL, mtime: savedAt });
   return { payload: bytesToBase64(gz), sizeBytes: gz.length };
 }
 
