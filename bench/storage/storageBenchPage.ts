@@ -1,4 +1,3 @@
-import { gzipSync } from 'fflate';
 import { serializeDocument } from '../../web/model/documentJson';
 import { generateStress } from '../../web/model/stress';
 import type { MapDocument } from '../../web/model/types';
@@ -6,7 +5,7 @@ import { createAutosaveController, type AutosaveStore } from '../../web/storage/
 import type { PageStorage } from '../../web/storage/local/pageStorage';
 import { encodeUtf8 } from '../../web/storage/local/utf8';
 import { createRecentFiles } from '../../web/storage/recent/recentFiles';
-import { bytesToBase64 } from '../../web/storage/snapshots/snapshotPayload';
+import { bytesToBase64, gzipSnapshotBytes } from '../../web/storage/snapshots/snapshotPayload';
 import { createSnapshotStore } from '../../web/storage/snapshots/snapshotStore';
 import {
   FLOOR,
@@ -96,7 +95,7 @@ function subject(size: number) {
     let gz: Uint8Array = new Uint8Array();
     time('serializeDocument', () => void (text = serializeDocument(doc)));
     time('UTF-8 encode', () => void (bytes = encodeUtf8(text)));
-    time('gzip level 6', () => void (gz = gzipSync(bytes, { level: 6, mtime: Date.now() })));
+    time('gzip level 6', () => void (gz = gzipSnapshotBytes(bytes, Date.now())));
     time('base64', () => void bytesToBase64(gz));
   };
 

@@ -6,6 +6,9 @@ import { documentText } from '../local/documentText';
 import { encodeUtf8 } from '../local/utf8';
 
 export const SNAPSHOT_GZIP_LEVEL = 6;
+// The library sizes its match table from the input, far beyond what a document needs: a table of
+// 2^16 entries gives the same bytes here, in about half the time for a small document.
+const GZIP_MEMORY = 4;
 
 interface Base64Bytes extends Uint8Array {
   toBase64?: () => string;
@@ -35,9 +38,13 @@ export interface EncodedPayload {
   sizeBytes: number;
 }
 
-/** The gzip header carries no name, the time of taking in whole seconds, XFL 0 and OS 3. */
+/** One gzip member whose header carries no name, the time in whole seconds, XFL 0 and OS 3. */
+export function gzipSnapshotBytes(bytes: Uint8Array, savedAt: number): Uint8Array {
+  return gzipSync(bytes, { level: SNAPSHOT_GZIP_LEVEL, mem: GZIP_MEMORY, mtime: savedAt });
+}
+
 export function encodeSnapshotPayload(doc: MapDocument, savedAt: number): EncodedPayload {
-  const gz = gzipSync(encodeUtf8(documentText(doc)), { level: SNAPSHOT_GZIP_LEVEL, mtime: savedAt });
+  const gz = gzipSnapshotBytes(encodeUtf8(documentText(doc)), savedAt);
   return { payload: bytesToBase64(gz), sizeBytes: gz.length };
 }
 
