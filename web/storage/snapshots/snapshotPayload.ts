@@ -7,7 +7,7 @@ import { encodeUtf8 } from '../local/utf8';
 
 export const SNAPSHOT_GZIP_LEVEL = 6;
 // The library sizes its match table from the input, far beyond what a document needs: a table of
-// 2^16 entries gives the same bytes here, in about half the time for a small document.
+// 2^16 entries gives about the same bytes, in about half the time for a small document.
 const GZIP_MEMORY = 4;
 
 interface Base64Bytes extends Uint8Array {
