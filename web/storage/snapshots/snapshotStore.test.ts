@@ -140,6 +140,22 @@ describe('reading, deleting and clearing', () => {
     expect(storage.getItem(KEY)).toBeNull();
   });
 
+  it('keeps every snapshot when the storage refuses a deletion', () => {
+    const { storage, snapshots, take, advance } = setup();
+    const first = take('one', 'open')!;
+    advance(1000);
+    take('two', 'manual');
+    const before = storage.snapshot();
+    storage.refuseWrites(() => true);
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    expect(snapshots.deleteSnapshot('doc_a', first.id)).toBe(false);
+    expect(warn).toHaveBeenCalledWith(
+      '[snapshots] write failed',
+      expect.objectContaining({ name: 'QuotaExceededError' }),
+    );
+    expect(storage.snapshot()).toEqual(before);
+  });
+
   it('keeps other documents apart', () => {
     const { snapshots, take } = setup();
     take('a', 'open');
