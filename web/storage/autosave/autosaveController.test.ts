@@ -1,0 +1,183 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setLocale } from '../../i18n';
+import { createDocStore, type DocStore } from '../../model/store';
+import { docFrom } from '../../model/testing/fixtures';
+import { MemoryStorage } from '../local/testing/memoryStorage';
+import { createAutosaveController, flushOnPageExit, type AutosaveController } from './autosaveController';
+import { AUTOSAVE_STORAGE_KEY } from './autosaveRecord';
+
+const PERIOD = 10_000;
+
+interface Setup {
+  store: DocStore;
+  storage: MemoryStorage;
+  autosave: AutosaveController;
+  record(): { doc: { id: string; nodes: Record<string, { text: string }> }; savedAt: number };
+  rootText(): string | undefined;
+}
+
+function setup(intervalMs: number | undefined = PERIOD): Setup {
+  const store = createDocStore({ ...docFrom({ root: ['a', 'b'] }), id: 'doc_one' });
+  const storage = new MemoryStorage();
+  const autosave = createAutosaveController({ store, storage, intervalMs });
+  autosave.start();
+  const record = () => JSON.parse(storage.getItem(AUTOSAVE_STORAGE_KEY) ?? 'null');
+  const rootText = () => record()?.doc.nodes.root.text;
+  return { store, storage, autosave, record, rootText };
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  vi.setSystemTime(1_700_000_000_000);
+  setLocale('en');
+});
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+describe('the periodic write', () => {
+  it('writes nothing while the document is unchanged', () => {
+    const { storage } = setup();
+    vi.advanceTimersByTime(PERIOD * 5);
+    expect(storage.writes).toEqual([]);
+  });
+
+  it('writes once per period, the document as it stands at the end of the period', () => {
+    const { store, storage, record, rootText } = setup();
+    for (let i = 1; i <= 10; i += 1) store.getState().rename('root', `edit ${i}`);
+    vi.advanceTimersByTime(PERIOD - 1);
+    expect(storage.writes).toEqual([]);
+    vi.advanceTimersByTime(1);
+    expect(storage.writes).toEqual([AUTOSAVE_STORAGE_KEY]);
+    expect(rootText()).toBe('edit 10');
+    expect(record().savedAt).toBe(Date.now());
+    // The record is compact JSON with its two keys in order.
+    expect(storage.getItem(AUTOSAVE_STORAGE_KEY)).toMatch(/^\{"doc":\{"version":1,.*\},"savedAt":\d+\}$/);
+    vi.advanceTimersByTime(PERIOD * 3);
+    expect(storage.writes).toHaveLength(1);
+  });
+
+  it('writes the store document, also one edited after the last drawing', () => {
+    const { store, autosave, rootText } = setup();
+    store.getState().rename('root', 'drawn');
+    store.getState().rename('root', 'not drawn yet');
+    autosave.flush();
+    expect(rootText()).toBe('not drawn yet');
+  });
+
+  it('after a tab switch writes the document of the tab now active', () => {
+    const { store, record } = setup();
+    store.getState().openTab({ ...docFrom({ other: [] }), id: 'doc_two' });
+    vi.advanceTimersByTime(PERIOD);
+    expect(record().doc.id).toBe('doc_two');
+    store.getState().switchTab('doc_one');
+    vi.advanceTimersByTime(PERIOD);
+    expect(record().doc.id).toBe('doc_one');
+  });
+
+  it('takes a new period at once and stops periodic writes when off', () => {
+    const { store, autosave, storage } = setup();
+    autosave.setIntervalMs(5000);
+    store.getState().rename('root', 'x');
+    vi.advanceTimersByTime(5000);
+    expect(storage.writes).toHaveLength(1);
+    autosave.setIntervalMs(0);
+    store.getState().rename('root', 'y');
+    vi.advanceTimersByTime(PERIOD * 10);
+    expect(storage.writes).toHaveLength(1);
+    expect(autosave.hasPendingChange()).toBe(true);
+  });
+
+  it('counts only changes made while it watches', () => {
+    const { store, autosave, storage } = setup();
+    autosave.stop();
+    store.getState().rename('root', 'unwatched');
+    autosave.start();
+    vi.advanceTimersByTime(PERIOD);
+    expect(storage.writes).toEqual([]);
+  });
+});
+
+describe('a write the storage refuses', () => {
+  it('keeps the old record and the change, warns once, and the next period writes', () => {
+    const { store, storage, rootText } = setup();
+    store.getState().rename('root', 'first');
+    vi.advanceTimersByTime(PERIOD);
+    storage.refuseWrites(() => true);
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    store.getState().rename('root', 'second');
+    vi.advanceTimersByTime(PERIOD * 3);
+    expect(rootText()).toBe('first');
+    expect(warn).toHaveBeenCalledTimes(1);
+    expect(warn).toHaveBeenCalledWith(
+      '[autosave] write failed',
+      expect.objectContaining({ name: 'QuotaExceededError' }),
+    );
+    storage.refuseWrites(null);
+    vi.advanceTimersByTime(PERIOD);
+    expect(rootText()).toBe('second');
+  });
+
+  it('is tried again when the page goes away', () => {
+    const { store, storage, autosave, rootText } = setup(0);
+    storage.refuseWrites(() => true);
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    store.getState().rename('root', 'unsaved');
+    expect(autosave.flush()).toBe(false);
+    storage.refuseWrites(null);
+    expect(autosave.flush()).toBe(true);
+    expect(rootText()).toBe('unsaved');
+  });
+});
+
+describe('clear', () => {
+  it('deletes the record and forgets the change', () => {
+    const { store, autosave, storage } = setup();
+    store.getState().rename('root', 'x');
+    vi.advanceTimersByTime(PERIOD);
+    store.getState().rename('root', 'y');
+    autosave.clear();
+    expect(storage.getItem(AUTOSAVE_STORAGE_KEY)).toBeNull();
+    vi.advanceTimersByTime(PERIOD);
+    expect(storage.getItem(AUTOSAVE_STORAGE_KEY)).toBeNull();
+    store.getState().rename('root', 'z');
+    vi.advanceTimersByTime(PERIOD);
+    expect(storage.getItem(AUTOSAVE_STORAGE_KEY)).not.toBeNull();
+  });
+
+  it('ignores a storage that refuses the removal', () => {
+    const autosave = createAutosaveController({
+      store: createDocStore(docFrom({ root: [] })),
+      storage: {
+        getItem: () => null,
+        setItem: () => {},
+        removeItem: () => {
+          throw new Error('denied');
+        },
+      },
+    });
+    expect(() => autosave.clear()).not.toThrow();
+  });
+});
+
+describe('leaving the page', () => {
+  it.each([
+    ['the page is hidden', 'visibilitychange', 'hidden', true],
+    ['the page becomes visible', 'visibilitychange', 'visible', false],
+    ['the page is hidden for good', 'pagehide', 'hidden', true],
+    ['the page is about to unload', 'beforeunload', 'visible', true],
+  ])('writes first when %s, even with the period off', (_name, type, visibility, writes) => {
+    const { store, autosave, storage } = setup(0);
+    const win = new EventTarget();
+    const doc = Object.assign(new EventTarget(), { visibilityState: visibility as DocumentVisibilityState });
+    const detach = flushOnPageExit(autosave.flush, win, doc);
+    store.getState().rename('root', 'x');
+    (type === 'visibilitychange' ? doc : win).dispatchEvent(new Event(type));
+    expect(storage.writes.length).toBe(writes ? 1 : 0);
+    detach();
+    store.getState().rename('root', 'y');
+    (type === 'visibilitychange' ? doc : win).dispatchEvent(new Event(type));
+    expect(storage.writes.length).toBe(writes ? 1 : 0);
+  });
+});

@@ -1,0 +1,14 @@
+import { t } from '../../i18n';
+
+const MINUTE = 60_000;
+const HOUR = 3_600_000;
+const DAY = 86_400_000;
+
+/** The age of a record, each unit rounded to the nearest integer; days have no upper bound. */
+export function formatAge(savedAt: number, now: number = Date.now()): string {
+  const d = Math.max(0, now - savedAt);
+  if (d < MINUTE) return t('time.secAgo', { n: Math.round(d / 1000) });
+  if (d < HOUR) return t('time.minAgo', { n: Math.round(d / MINUTE) });
+  if (d < DAY) return t('time.hourAgo', { n: Math.round(d / HOUR) });
+  return t('time.dayAgo', { n: Math.round(d / DAY) });
+}

@@ -1,0 +1,22 @@
+// The crash-recovery slot: `useAutosave` for the application root, whose clear function fills the
+// flows' autosave seam; the controller and the recovery steps for anything that drives them itself.
+export { useAutosave, type UseAutosaveOptions } from './useAutosave';
+export {
+  createAutosaveController,
+  flushOnPageExit,
+  DEFAULT_AUTOSAVE_INTERVAL_MS,
+  type AutosaveController,
+  type AutosaveControllerOptions,
+  type AutosaveStore,
+  type IntervalTimers,
+} from './autosaveController';
+export { offerRecovery, recoveryPrompt, markActiveTabDirty, type RecoveryAnswer } from './recovery';
+export {
+  readAutosave,
+  writeAutosave,
+  clearAutosave,
+  isValidAutosaveRecord,
+  AUTOSAVE_STORAGE_KEY,
+  type AutosaveRecord,
+} from './autosaveRecord';
+export { formatAge } from './formatAge';

@@ -1,0 +1,60 @@
+// At start-up, before the autosave watches the store: offer the record left by the last run.
+import { t } from '../../i18n';
+import type { MapDocument } from '../../model/types';
+import { clearAutosave, readAutosave, type AutosaveRecord } from './autosaveRecord';
+import { formatAge } from './formatAge';
+import type { PageStorage } from '../local/pageStorage';
+
+export function recoveryPrompt(record: AutosaveRecord, now: number = Date.now()): string {
+  const title = typeof record.doc.title === 'string' && record.doc.title !== '' ? record.doc.title : null;
+  // The age goes in first, so a title that itself reads "{age}" stays as it is.
+  return t('autosave.recoverPrompt', {
+    age: formatAge(record.savedAt, now),
+    title: title ?? t('autosave.recoverTitle'),
+  });
+}
+
+export interface RecoveryOptions {
+  storage: PageStorage;
+  /** The platform's blocking confirmation: true for OK. */
+  confirm(message: string): boolean;
+  onRecover(doc: MapDocument): void;
+  now?: () => number;
+}
+
+export type RecoveryAnswer = 'none' | 'recovered' | 'discarded';
+
+/** OK keeps the record until the next write or a flow clears it; Cancel deletes it. */
+export function offerRecovery({
+  storage,
+  confirm,
+  onRecover,
+  now = Date.now,
+}: RecoveryOptions): RecoveryAnswer {
+  const record = readAutosave(storage);
+  if (!record) return 'none';
+  if (confirm(recoveryPrompt(record, now()))) {
+    onRecover(record.doc);
+    return 'recovered';
+  }
+  clearAutosave(storage);
+  return 'discarded';
+}
+
+interface TabsState {
+  tabs: readonly { id: string; dirty: boolean }[];
+  activeDocId: string;
+}
+
+export interface TabsStore<S extends TabsState> {
+  getState(): S;
+  setState(partial: Pick<S, 'tabs'>): void;
+}
+
+/** A recovered document exists in no file yet: its tab is dirty, so closing it asks first. */
+export function markActiveTabDirty<S extends TabsState>(store: TabsStore<S>): void {
+  const { tabs, activeDocId } = store.getState();
+  const at = tabs.findIndex((tab) => tab.id === activeDocId);
+  if (at < 0 || tabs[at].dirty) return;
+  store.setState({ tabs: tabs.with(at, { ...tabs[at], dirty: true }) } as Pick<S, 'tabs'>);
+}

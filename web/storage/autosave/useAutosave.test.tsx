@@ -1,0 +1,88 @@
+// @vitest-environment happy-dom
+import { act, cleanup, renderHook } from '@testing-library/react';
+import { StrictMode } from 'react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setLocale } from '../../i18n';
+import { createDocStore } from '../../model/store';
+import { docFrom } from '../../model/testing/fixtures';
+import { MemoryStorage } from '../local/testing/memoryStorage';
+import { AUTOSAVE_STORAGE_KEY, readAutosave, writeAutosave } from './autosaveRecord';
+import { resetRecoveryOfferForTests, useAutosave, type UseAutosaveOptions } from './useAutosave';
+
+const recorded = { ...docFrom({ root: ['a', 'b'] }), id: 'doc_recorded', title: 'Recorded' };
+
+function mount(storage: MemoryStorage, answer: boolean, intervalMs = 10_000) {
+  const store = createDocStore();
+  const confirm = vi.fn((_message: string) => answer);
+  const onRecover = vi.fn((doc) => store.getState().loadDoc(doc));
+  const hook = renderHook(
+    (props: Partial<UseAutosaveOptions>) =>
+      useAutosave({ onRecover, intervalMs, store, storage, confirm, ...props }),
+    { wrapper: StrictMode },
+  );
+  return { store, confirm, onRecover, hook };
+}
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  setLocale('en');
+  resetRecoveryOfferForTests();
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+describe('useAutosave', () => {
+  it('offers the record once, opens it dirty, and writes only after the next change', () => {
+    const storage = new MemoryStorage();
+    writeAutosave(storage, recorded, Date.now() - 30_000);
+    const { store, confirm } = mount(storage, true);
+    expect(confirm).toHaveBeenCalledTimes(1);
+    expect(confirm.mock.calls[0][0]).toContain('"Recorded" from 30s ago');
+    const state = store.getState();
+    expect(state.doc).toEqual(recorded);
+    expect(state.tabs).toEqual([{ id: 'doc_recorded', title: 'Recorded', dirty: true }]);
+    expect(state.history.undo).toEqual([]);
+
+    storage.writes.length = 0;
+    vi.advanceTimersByTime(30_000);
+    expect(storage.writes).toEqual([]);
+    act(() => store.getState().rename('root', 'changed'));
+    vi.advanceTimersByTime(10_000);
+    expect(readAutosave(storage)?.doc.nodes.root.text).toBe('changed');
+  });
+
+  it('deletes the record on Cancel and keeps the document shown', () => {
+    const storage = new MemoryStorage();
+    writeAutosave(storage, recorded, Date.now());
+    const { store, onRecover } = mount(storage, false);
+    expect(onRecover).not.toHaveBeenCalled();
+    expect(storage.getItem(AUTOSAVE_STORAGE_KEY)).toBeNull();
+    expect(store.getState().doc.id).not.toBe('doc_recorded');
+  });
+
+  it('follows a new period, writes when the page is left, and the clear function deletes the record', () => {
+    const storage = new MemoryStorage();
+    const { store, confirm, hook } = mount(storage, true);
+    expect(confirm).not.toHaveBeenCalled();
+    hook.rerender({ intervalMs: 0 });
+    act(() => store.getState().rename(store.getState().doc.rootId, 'edited'));
+    vi.advanceTimersByTime(60_000);
+    expect(storage.writes).toEqual([]);
+    window.dispatchEvent(new Event('pagehide'));
+    expect(storage.writes).toEqual([AUTOSAVE_STORAGE_KEY]);
+    act(() => hook.result.current());
+    expect(storage.getItem(AUTOSAVE_STORAGE_KEY)).toBeNull();
+  });
+
+  it('stops watching and listening once unmounted', () => {
+    const storage = new MemoryStorage();
+    const { store, hook } = mount(storage, true, 5000);
+    hook.unmount();
+    store.getState().rename(store.getState().doc.rootId, 'after');
+    vi.advanceTimersByTime(20_000);
+    window.dispatchEvent(new Event('pagehide'));
+    expect(storage.writes).toEqual([]);
+  });
+});

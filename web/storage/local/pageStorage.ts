@@ -1,0 +1,41 @@
+// The web view's local storage behind one narrow face, so that tests can hand in a storage that fails.
+
+export interface PageStorage {
+  getItem(key: string): string | null;
+  /** Throws when the storage refuses the value (a full quota), leaving the stored value as it was. */
+  setItem(key: string, value: string): void;
+  removeItem(key: string): void;
+}
+
+// Looked up on every call: merely touching `localStorage` throws where the page may not use storage.
+const storage = (): Storage => globalThis.localStorage;
+
+export const pageLocalStorage: PageStorage = {
+  getItem: (key) => storage().getItem(key),
+  setItem: (key, value) => storage().setItem(key, value),
+  removeItem: (key) => storage().removeItem(key),
+};
+
+/** The stored text, or null when there is none or the storage cannot be read. */
+export function readStoredText(store: PageStorage, key: string): string | null {
+  try {
+    return store.getItem(key);
+  } catch {
+    return null;
+  }
+}
+
+/** The stored text read as JSON; undefined when it is missing, unreadable or not JSON. */
+export function readStoredJson(store: PageStorage, key: string): unknown {
+  const text = readStoredText(store, key);
+  if (text === null) return undefined;
+  try {
+    return JSON.parse(text) as unknown;
+  } catch {
+    return undefined;
+  }
+}
+
+export function isRecord(value: unknown): value is Record<string, unknown> {
+  return typeof value === 'object' && value !== null && !Array.isArray(value);
+}

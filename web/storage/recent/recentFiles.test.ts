@@ -1,0 +1,252 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setLocale } from '../../i18n';
+import { serializeDocument } from '../../model/documentJson';
+import { docFrom } from '../../model/testing/fixtures';
+import type { MapDocument } from '../../model/types';
+import { MemoryStorage } from '../local/testing/memoryStorage';
+import { createRecentFiles, RECENT_CONTENT_MAX_BYTES, RECENT_STORAGE_KEY } from './recentFiles';
+
+const NOW = 1_700_000_000_000;
+
+function docWith(id: string, title = `Title ${id}`): MapDocument {
+  return { ...docFrom({ root: ['a', 'b'] }), id, title };
+}
+
+function setup(initial: Record<string, string> = {}) {
+  const storage = new MemoryStorage(initial);
+  let now = NOW;
+  const recent = createRecentFiles({ storage, now: () => now });
+  const stored = () => JSON.parse(storage.getItem(RECENT_STORAGE_KEY) ?? 'null');
+  return { storage, recent, stored, advance: (ms: number) => (now += ms) };
+}
+
+/** A document whose JSON text is exactly `bytes` UTF-8 bytes, mostly three-byte characters. */
+function docOfUtf8Size(bytes: number): MapDocument {
+  const doc = docWith('doc_big');
+  const base = new TextEncoder().encode(serializeDocument(doc)).length - doc.nodes.a.text.length;
+  const room = bytes - base;
+  const text = '计'.repeat(Math.floor(room / 3)) + 'a'.repeat(room % 3);
+  return { ...doc, nodes: { ...doc.nodes, a: { ...doc.nodes.a, text } } };
+}
+
+beforeEach(() => setLocale('en'));
+afterEach(() => vi.restoreAllMocks());
+
+describe('recordRecent', () => {
+  it('writes one entry with its keys in order and the cached copy', () => {
+    const { recent, stored } = setup();
+    const doc = docWith('doc_1');
+    recent.recordRecent(doc, 'plan.qvplan', 'save');
+    const [entry] = stored().entries;
+    expect(Object.keys(entry)).toEqual([
+      'id',
+      'title',
+      'name',
+      'size',
+      'nodeCount',
+      'savedAt',
+      'source',
+      'content',
+    ]);
+    expect(entry).toMatchObject({ id: 'doc_1', title: 'Title doc_1', name: 'plan.qvplan', nodeCount: 3 });
+    expect(entry).toMatchObject({ savedAt: NOW, source: 'save', content: serializeDocument(doc) });
+    expect(stored()).toEqual({ entries: [entry] });
+  });
+
+  it('moves a document recorded again to the top with its new name, source and time', () => {
+    const { recent, advance } = setup();
+    recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
+    recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'open');
+    advance(5000);
+    recent.recordRecent(docWith('doc_1'), 'renamed.qvplan', 'save');
+    const entries = recent.listRecent();
+    expect(entries.map((e) => [e.id, e.name, e.source, e.savedAt])).toEqual([
+      ['doc_1', 'renamed.qvplan', 'save', NOW + 5000],
+      ['doc_2', 'two.qvplan', 'open', NOW],
+    ]);
+  });
+
+  it('keeps the stored limit, ten when none is set, dropping the oldest', () => {
+    const { recent } = setup();
+    for (let i = 0; i < 11; i += 1) recent.recordRecent(docWith(`doc_${i}`), 'x.qvplan', 'open');
+    expect(recent.listRecent().map((e) => e.id)).toEqual(
+      Array.from({ length: 10 }, (_, i) => `doc_${10 - i}`),
+    );
+    recent.setRecentLimit(3);
+    recent.recordRecent(docWith('doc_new'), 'x.qvplan', 'open');
+    expect(recent.listRecent().map((e) => e.id)).toEqual(['doc_new', 'doc_10', 'doc_9']);
+  });
+
+  it('stores an empty title as the untitled message of the language of that moment', () => {
+    const { recent } = setup();
+    recent.recordRecent(docWith('doc_en', ''), 'mind.qvplan', 'save');
+    setLocale('zh');
+    recent.recordRecent(docWith('doc_zh', ''), 'mind.qvplan', 'save');
+    setLocale('en');
+    expect(recent.listRecent().map((e) => e.title)).toEqual(['未命名文档', 'Untitled Document']);
+  });
+
+  it.each([
+    [RECENT_CONTENT_MAX_BYTES, true],
+    [RECENT_CONTENT_MAX_BYTES + 1, false],
+  ])('measures the cached copy in UTF-8 bytes: %i bytes keeps it: %s', (bytes, kept) => {
+    const { recent } = setup();
+    const doc = docOfUtf8Size(bytes);
+    // Far fewer UTF-16 units than bytes: a length in characters would keep both.
+    expect(serializeDocument(doc).length).toBeLessThan(RECENT_CONTENT_MAX_BYTES / 2);
+    recent.recordRecent(doc, 'big.qvplan', 'save');
+    const [entry] = recent.listRecent();
+    expect(entry.size).toBe(bytes);
+    expect('content' in entry).toBe(kept);
+    expect(recent.loadRecentDocument('doc_big') !== null).toBe(kept);
+  });
+});
+
+describe('reading the stored list', () => {
+  it.each([
+    ['nothing stored', null, []],
+    ['text that is not JSON', '{"entries": [', []],
+    ['an object without entries', '{"items": []}', []],
+    ['a number', '42', []],
+    ['entries that are not a list', '{"entries": {}}', []],
+  ])('reads %s as an empty list', (_name, text, entries) => {
+    const { recent } = setup(text === null ? {} : { [RECENT_STORAGE_KEY]: text });
+    expect(recent.loadRecentState()).toEqual({ entries });
+    expect(recent.listRecent()).toEqual([]);
+  });
+
+  it('returns a valid record as stored, unknown keys included', () => {
+    const state = { entries: [], meta: { limit: 4, theme: 'x' }, extra: true };
+    const { recent } = setup({ [RECENT_STORAGE_KEY]: JSON.stringify(state) });
+    expect(recent.loadRecentState()).toEqual(state);
+  });
+
+  it('takes a bare stored list as the entries and stores the whole record at the next write', () => {
+    const { recent, stored } = setup();
+    recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
+    const entries = stored().entries;
+    const { recent: again, stored: storedAgain } = setup({ [RECENT_STORAGE_KEY]: JSON.stringify(entries) });
+    expect(again.listRecent()).toEqual(entries);
+    again.recordRecent(docWith('doc_2'), 'two.qvplan', 'open');
+    expect(storedAgain().entries.map((e: { id: string }) => e.id)).toEqual(['doc_2', 'doc_1']);
+  });
+
+  it('lists only entries it can show and open, and drops the rest at the next write', () => {
+    const good = { id: 'doc_1', title: 'T', name: 'n', size: 1, nodeCount: 1, savedAt: 1, source: 'open' };
+    const state = { entries: [null, 7, { id: 'doc_x', title: { nested: true } }, good] };
+    const { recent, stored } = setup({ [RECENT_STORAGE_KEY]: JSON.stringify(state) });
+    expect(recent.listRecent()).toEqual([good]);
+    recent.removeRecent('none');
+    expect(stored().entries).toEqual([good]);
+  });
+});
+
+describe('the list length and removal', () => {
+  it.each([
+    [0, 1],
+    [99, 30],
+    [7.9, 7],
+    [12, 12],
+    [Number.NaN, 10],
+  ])('setRecentLimit(%s) stores %s', (n, limit) => {
+    const { recent, stored } = setup();
+    recent.setRecentLimit(n);
+    expect(stored().meta).toEqual({ limit });
+  });
+
+  it('trims at once, keeps other meta keys and writes even when nothing changed', () => {
+    const { recent, storage, stored } = setup();
+    for (let i = 0; i < 8; i += 1) recent.recordRecent(docWith(`doc_${i}`), 'x.qvplan', 'open');
+    storage.setItem(RECENT_STORAGE_KEY, JSON.stringify({ ...stored(), meta: { limit: 10, other: 'kept' } }));
+    recent.setRecentLimit(5);
+    expect(recent.listRecent().map((e) => e.id)).toEqual(['doc_7', 'doc_6', 'doc_5', 'doc_4', 'doc_3']);
+    expect(stored().meta).toEqual({ limit: 5, other: 'kept' });
+    const writes = storage.writes.length;
+    recent.setRecentLimit(5);
+    expect(storage.writes.length).toBe(writes + 1);
+  });
+
+  it('removes one entry and clears the list, keeping the limit', () => {
+    const { recent, stored } = setup();
+    recent.setRecentLimit(4);
+    recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
+    recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'open');
+    recent.removeRecent('doc_1');
+    expect(recent.listRecent().map((e) => e.id)).toEqual(['doc_2']);
+    recent.clearRecent();
+    expect(stored()).toEqual({ entries: [], meta: { limit: 4 } });
+  });
+});
+
+describe('opening from the cached copy', () => {
+  it('gives the document as it was recorded, or null for a missing, stale or corrupted copy', () => {
+    const { recent, storage, stored } = setup();
+    const doc = docWith('doc_1');
+    recent.recordRecent(doc, 'one.qvplan', 'open');
+    expect(recent.loadRecentDocument('doc_1')).toEqual(doc);
+    expect(recent.loadRecentDocument('doc_unknown')).toBeNull();
+    const [entry] = stored().entries;
+    const broken = [
+      { ...entry, id: 'doc_corrupt', content: '{"version": 1, "nodes": {}' },
+      { ...entry, id: 'doc_wrong', content: '{"version": 2}' },
+    ];
+    storage.setItem(RECENT_STORAGE_KEY, JSON.stringify({ entries: [...broken, entry] }));
+    expect(recent.loadRecentDocument('doc_corrupt')).toBeNull();
+    expect(recent.loadRecentDocument('doc_wrong')).toBeNull();
+  });
+});
+
+describe('a full local storage', () => {
+  it('stores the list again without cached copies: every entry stays, now stale', () => {
+    const { recent, storage } = setup();
+    recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
+    storage.refuseWrites((_key, value) => value.includes('"content"'));
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'save');
+    const entries = recent.listRecent();
+    expect(entries.map((e) => [e.id, 'content' in e])).toEqual([
+      ['doc_2', false],
+      ['doc_1', false],
+    ]);
+    expect(warn).not.toHaveBeenCalled();
+  });
+
+  it('leaves the stored list as it was when that fails too, warns once and never throws', () => {
+    const { recent, storage } = setup();
+    recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
+    const before = storage.snapshot();
+    storage.refuseWrites(() => true);
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const writes: (() => void)[] = [
+      () => recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'save'),
+      () => recent.removeRecent('doc_1'),
+      () => recent.clearRecent(),
+      () => recent.setRecentLimit(1),
+    ];
+    for (const write of writes) {
+      warn.mockClear();
+      expect(write).not.toThrow();
+      expect(warn).toHaveBeenCalledTimes(1);
+      expect(warn.mock.calls[0]).toEqual([
+        '[recent] write failed',
+        expect.objectContaining({ name: 'QuotaExceededError' }),
+        expect.objectContaining({ name: 'QuotaExceededError' }),
+      ]);
+      expect(storage.snapshot()).toEqual(before);
+    }
+  });
+
+  it('reads a storage that refuses reading as an empty list', () => {
+    const recent = createRecentFiles({
+      storage: {
+        getItem: () => {
+          throw new Error('denied');
+        },
+        setItem: () => {},
+        removeItem: () => {},
+      },
+    });
+    expect(recent.listRecent()).toEqual([]);
+    expect(() => recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open')).not.toThrow();
+  });
+});

@@ -1,0 +1,178 @@
+// The recent-files list: newest first, one entry per document, each with a cached copy of its JSON
+// when that is small enough, kept in local storage under one key.
+import { t } from '../../i18n';
+import { parseDocument } from '../../model/documentJson';
+import type { MapDocument } from '../../model/types';
+import { isRecord, pageLocalStorage, readStoredJson, type PageStorage } from '../local/pageStorage';
+import { documentText } from '../local/documentText';
+import { utf8Length } from '../local/utf8';
+import { formatByteSize, formatRelativeTime } from './recentText';
+
+export const RECENT_STORAGE_KEY = 'qv_plan:recent:v1';
+export const RECENT_CONTENT_MAX_BYTES = 262_144;
+export const DEFAULT_RECENT_LIMIT = 10;
+export const MIN_RECENT_LIMIT = 1;
+export const MAX_RECENT_LIMIT = 30;
+
+export type RecentSource = 'save' | 'open';
+
+export interface RecentEntry {
+  id: string;
+  title: string;
+  name: string;
+  /** UTF-8 bytes of the document's JSON text. */
+  size: number;
+  nodeCount: number;
+  savedAt: number;
+  source: string;
+  /** Absent when the document was too large to cache: the entry is stale and cannot be opened. */
+  content?: string;
+}
+
+export interface RecentState {
+  entries: RecentEntry[];
+  meta?: Record<string, unknown>;
+  [key: string]: unknown;
+}
+
+export interface RecentFilesOptions {
+  storage?: PageStorage;
+  now?: () => number;
+}
+
+/** Rounded down and clamped to 1..30; a value that is not a number gives the default. */
+export function clampRecentLimit(n: number): number {
+  if (!Number.isFinite(n)) return DEFAULT_RECENT_LIMIT;
+  return Math.min(MAX_RECENT_LIMIT, Math.max(MIN_RECENT_LIMIT, Math.floor(n)));
+}
+
+/** Entries of another shape cannot be shown or opened; they go with the next write. */
+function isRecentEntry(value: unknown): value is RecentEntry {
+  return (
+    isRecord(value) &&
+    typeof value.id === 'string' &&
+    typeof value.title === 'string' &&
+    typeof value.name === 'string' &&
+    typeof value.size === 'number' &&
+    typeof value.nodeCount === 'number' &&
+    typeof value.savedAt === 'number' &&
+    typeof value.source === 'string' &&
+    (value.content === undefined || typeof value.content === 'string')
+  );
+}
+
+function entriesOf(state: RecentState): RecentEntry[] {
+  return state.entries.filter(isRecentEntry);
+}
+
+function limitOf(state: RecentState): number {
+  const limit = isRecord(state.meta) ? state.meta.limit : undefined;
+  return typeof limit === 'number' ? clampRecentLimit(limit) : DEFAULT_RECENT_LIMIT;
+}
+
+function withoutContent({ content: _content, ...entry }: RecentEntry): RecentEntry {
+  return entry;
+}
+
+export function createRecentFiles({ storage = pageLocalStorage, now = Date.now }: RecentFilesOptions = {}) {
+  function loadRecentState(): RecentState {
+    const value = readStoredJson(storage, RECENT_STORAGE_KEY);
+    if (Array.isArray(value)) return { entries: value as RecentEntry[] };
+    if (isRecord(value) && Array.isArray(value.entries)) return value as RecentState;
+    return { entries: [] };
+  }
+
+  /**
+   * A refused write is tried once more without any cached copy: they are the one thing that can be
+   * read again from disk. Refused again, the stored list stays as it was. Never throws.
+   */
+  function writeRecentState(state: RecentState): boolean {
+    let first: unknown;
+    try {
+      storage.setItem(RECENT_STORAGE_KEY, JSON.stringify(state));
+      return true;
+    } catch (error) {
+      first = error;
+    }
+    try {
+      const stripped = { ...state, entries: state.entries.map(withoutContent) };
+      storage.setItem(RECENT_STORAGE_KEY, JSON.stringify(stripped));
+      return true;
+    } catch (second) {
+      console.warn('[recent] write failed', first, second);
+      return false;
+    }
+  }
+
+  function listRecent(): RecentEntry[] {
+    return entriesOf(loadRecentState());
+  }
+
+  /** Never throws: the flows call it after the user's file was written or opened. */
+  function recordRecent(doc: MapDocument, name: string, source: RecentSource): void {
+    try {
+      const content = documentText(doc);
+      const size = utf8Length(content);
+      const state = loadRecentState();
+      const entry: RecentEntry = {
+        id: doc.id,
+        title: typeof doc.title === 'string' && doc.title !== '' ? doc.title : t('common.untitledDoc'),
+        name,
+        size,
+        nodeCount: Object.keys(doc.nodes).length,
+        savedAt: now(),
+        source,
+      };
+      if (size <= RECENT_CONTENT_MAX_BYTES) entry.content = content;
+      const others = entriesOf(state).filter((other) => other.id !== doc.id);
+      writeRecentState({ ...state, entries: [entry, ...others].slice(0, limitOf(state)) });
+    } catch (error) {
+      console.warn('[recent] write failed', error);
+    }
+  }
+
+  function removeRecent(id: string): void {
+    const state = loadRecentState();
+    writeRecentState({ ...state, entries: entriesOf(state).filter((entry) => entry.id !== id) });
+  }
+
+  function clearRecent(): void {
+    writeRecentState({ ...loadRecentState(), entries: [] });
+  }
+
+  /** Written also when nothing changed. */
+  function setRecentLimit(n: number): void {
+    const limit = clampRecentLimit(n);
+    const state = loadRecentState();
+    const meta = isRecord(state.meta) ? state.meta : {};
+    writeRecentState({ ...state, entries: entriesOf(state).slice(0, limit), meta: { ...meta, limit } });
+  }
+
+  function loadRecentDocument(id: string): MapDocument | null {
+    const entry = listRecent().find((candidate) => candidate.id === id);
+    if (entry?.content === undefined) return null;
+    try {
+      return parseDocument(entry.content);
+    } catch {
+      return null;
+    }
+  }
+
+  return {
+    loadRecentState,
+    writeRecentState,
+    listRecent,
+    recordRecent,
+    removeRecent,
+    clearRecent,
+    setRecentLimit,
+    loadRecentDocument,
+    formatRelativeTime: (savedAt: number) => formatRelativeTime(savedAt, now()),
+    formatByteSize,
+  };
+}
+
+export type RecentFiles = ReturnType<typeof createRecentFiles>;
+
+/** The page's list, in the web view's local storage. */
+export const recentFiles: RecentFiles = createRecentFiles();

@@ -1,0 +1,173 @@
+import { useEffect, useMemo, useState, type MouseEvent } from 'react';
+import { useI18n } from '../../i18n';
+import type { MapDocument } from '../../model/types';
+import { formatByteSize } from '../recent/recentText';
+import { restoreFromSnapshot } from './restoreSnapshot';
+import { snapshotStore, type SnapshotInfo, type SnapshotStore } from './snapshotStore';
+import { formatSnapshotAge, snapshotReasonLabel } from './snapshotText';
+
+export interface HistoryModalProps {
+  open: boolean;
+  onClose(): void;
+  /** The active document: the dialog lists its snapshots and backs it up before a restore. */
+  doc: MapDocument;
+  /** Puts the restored document into the active tab; the root then clears the autosave record. */
+  onRestore(doc: MapDocument): void;
+  snapshots?: SnapshotStore;
+  alert?: (message: string) => void;
+  confirm?: (message: string) => boolean;
+}
+
+const stopPress = (event: MouseEvent) => event.stopPropagation();
+
+export function HistoryModal({
+  open,
+  onClose,
+  doc,
+  onRestore,
+  snapshots = snapshotStore,
+  alert = (message) => window.alert(message),
+  confirm = (message) => window.confirm(message),
+}: HistoryModalProps) {
+  const { t } = useI18n();
+  const [revision, setRevision] = useState(0);
+  const docId = doc.id;
+  const list = useMemo(() => {
+    void revision; // every change the dialog makes bumps it, so the list is read again
+    return open ? snapshots.listSnapshots(docId) : [];
+  }, [open, docId, snapshots, revision]);
+  const reread = () => setRevision((n) => n + 1);
+
+  useEffect(() => {
+    if (!open) return;
+    // Captured on the document and stopped: no other Escape handler of the page acts on it.
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (event.key !== 'Escape') return;
+      event.stopPropagation();
+      event.stopImmediatePropagation();
+      onClose();
+    };
+    document.addEventListener('keydown', onKeyDown, true);
+    return () => document.removeEventListener('keydown', onKeyDown, true);
+  }, [open, onClose]);
+
+  if (!open) return null;
+
+  const restore = (snapshotId: string) => {
+    const outcome = restoreFromSnapshot(snapshots, doc, snapshotId);
+    if (outcome.kind === 'restored') {
+      onRestore(outcome.doc);
+      onClose();
+      return;
+    }
+    alert(
+      outcome.kind === 'corrupted'
+        ? t('history.corruptedAlert')
+        : t('canvas.saveFailed', { error: outcome.error }),
+    );
+    reread();
+  };
+  const remove = (snapshotId: string) => {
+    snapshots.deleteSnapshot(docId, snapshotId);
+    reread();
+  };
+  const clearAll = () => {
+    if (!confirm(t('history.clearConfirm'))) return;
+    snapshots.clearSnapshots(docId);
+    reread();
+  };
+
+  const title = t('history.title');
+  return (
+    <div className="qv-modal-backdrop" onMouseDown={onClose}>
+      <div
+        className="qv-modal qv-history"
+        role="dialog"
+        aria-modal="true"
+        aria-label={title}
+        onMouseDown={stopPress}
+      >
+        <header className="qv-modal__head">
+          <h2 className="qv-modal__title">{title}</h2>
+          <button type="button" className="qv-modal__close" aria-label={t('common.close')} onClick={onClose}>
+            ×
+          </button>
+        </header>
+        <div className="qv-modal__body">
+          {list.length === 0 ? (
+            <div className="qv-history__empty">
+              <div className="qv-history__empty-title">{t('history.empty')}</div>
+              <div className="qv-history__empty-hint">{t('history.emptyHint')}</div>
+            </div>
+          ) : (
+            <ul className="qv-history__list">
+              {list.map((snapshot) => (
+                <HistoryRow
+                  key={snapshot.id}
+                  snapshot={snapshot}
+                  onRestore={() => restore(snapshot.id)}
+                  onDelete={() => remove(snapshot.id)}
+                />
+              ))}
+            </ul>
+          )}
+        </div>
+        <footer className="qv-modal__foot">
+          <span className="qv-modal__foot-hint">{t('history.footerHint')}</span>
+          {list.length > 0 && (
+            <button type="button" className="qv-btn qv-btn--danger-ghost" onClick={clearAll}>
+              {t('history.clearAll')}
+            </button>
+          )}
+        </footer>
+      </div>
+    </div>
+  );
+}
+
+interface HistoryRowProps {
+  snapshot: SnapshotInfo;
+  onRestore(): void;
+  onDelete(): void;
+}
+
+function HistoryRow({ snapshot, onRestore, onDelete }: HistoryRowProps) {
+  const { t } = useI18n();
+  const meta = [
+    formatSnapshotAge(snapshot.savedAt),
+    new Date(snapshot.savedAt).toLocaleString(),
+    t('common.nodes', { n: snapshot.nodeCount }),
+    formatByteSize(snapshot.sizeBytes),
+  ].join(' · ');
+  return (
+    <li className="qv-history__row">
+      <div className="qv-history__row-main">
+        <div className="qv-history__row-title">
+          <span className={`qv-history__reason qv-history__reason--${snapshot.reason}`}>
+            {snapshotReasonLabel(snapshot.reason)}
+          </span>
+          <span className="qv-history__row-doctitle">{snapshot.title || t('common.unnamed')}</span>
+        </div>
+        <div className="qv-history__row-meta">{meta}</div>
+      </div>
+      <div className="qv-history__row-actions">
+        <button
+          type="button"
+          className="qv-btn qv-btn--primary"
+          title={t('history.restoreTooltip')}
+          onClick={onRestore}
+        >
+          {t('history.restore')}
+        </button>
+        <button
+          type="button"
+          className="qv-btn qv-btn--ghost"
+          title={t('history.deleteTooltip')}
+          onClick={onDelete}
+        >
+          {t('common.delete')}
+        </button>
+      </div>
+    </li>
+  );
+}

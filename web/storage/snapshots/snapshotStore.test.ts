@@ -1,0 +1,228 @@
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { docFrom } from '../../model/testing/fixtures';
+import type { MapDocument } from '../../model/types';
+import { MemoryStorage } from '../local/testing/memoryStorage';
+import { restoreFromSnapshot } from './restoreSnapshot';
+import { createSnapshotStore, MAX_SNAPSHOTS, snapshotKey, type SnapshotReason } from './snapshotStore';
+
+const KEY = snapshotKey('doc_a');
+
+function version(text: string): MapDocument {
+  const doc = { ...docFrom({ root: ['a'] }), id: 'doc_a', title: text };
+  return { ...doc, nodes: { ...doc.nodes, root: { ...doc.nodes.root, text } } };
+}
+
+function setup(start = new Date(2026, 5, 15, 9, 0).getTime()) {
+  const storage = new MemoryStorage();
+  let now = start;
+  let ids = 0;
+  const snapshots = createSnapshotStore({ storage, now: () => now, newId: () => `snap_${++ids}` });
+  const at = (time: number) => (now = time);
+  const take = (text: string, reason: SnapshotReason) => snapshots.takeSnapshot(version(text), reason);
+  const reasons = () => snapshots.listSnapshots('doc_a').map((s) => `${s.reason}:${s.title}`);
+  return { storage, snapshots, at, take, reasons, advance: (ms: number) => (now += ms) };
+}
+
+afterEach(() => vi.restoreAllMocks());
+
+describe('takeSnapshot', () => {
+  it('stores the snapshot with its keys in order and returns it without the payload', () => {
+    const { storage, take } = setup();
+    const info = take('first', 'manual');
+    const [stored] = JSON.parse(storage.getItem(KEY)!);
+    expect(Object.keys(stored)).toEqual([
+      'id',
+      'docId',
+      'savedAt',
+      'reason',
+      'title',
+      'nodeCount',
+      'sizeBytes',
+      'payload',
+    ]);
+    expect(info).not.toHaveProperty('payload');
+    expect({ ...info, payload: stored.payload }).toEqual(stored);
+    expect(info).toMatchObject({
+      id: 'snap_1',
+      docId: 'doc_a',
+      reason: 'manual',
+      title: 'first',
+      nodeCount: 2,
+    });
+  });
+
+  it('keeps one "manual" snapshot per local day, the newest, and a second after midnight', () => {
+    const { take, at, reasons } = setup();
+    at(new Date(2026, 5, 15, 0, 0, 0, 0).getTime());
+    take('morning', 'manual');
+    at(new Date(2026, 5, 15, 12, 0).getTime());
+    take('noon', 'manual');
+    at(new Date(2026, 5, 15, 23, 59, 59, 999).getTime());
+    take('night', 'manual');
+    expect(reasons()).toEqual(['manual:night']);
+    at(new Date(2026, 5, 16, 0, 0, 0, 0).getTime());
+    take('next day', 'manual');
+    expect(reasons()).toEqual(['manual:next day', 'manual:night']);
+  });
+
+  it('keeps an "open" and a "manual" snapshot of one day side by side, and every "pre-restore" one', () => {
+    const { take, advance, reasons } = setup();
+    for (const [text, reason] of [
+      ['o1', 'open'],
+      ['m1', 'manual'],
+      ['p1', 'pre-restore'],
+      ['o2', 'open'],
+      ['p2', 'pre-restore'],
+      ['m2', 'manual'],
+    ] as const) {
+      take(text, reason);
+      advance(60_000);
+    }
+    expect(reasons()).toEqual(['manual:m2', 'pre-restore:p2', 'open:o2', 'pre-restore:p1']);
+  });
+
+  it('keeps the 20 newest, the new one ahead of any taken in the same millisecond', () => {
+    const { take, snapshots } = setup();
+    for (let i = 0; i < MAX_SNAPSHOTS + 5; i += 1) take(`v${i}`, 'pre-restore');
+    const list = snapshots.listSnapshots('doc_a');
+    expect(list).toHaveLength(MAX_SNAPSHOTS);
+    expect(list[0].title).toBe(`v${MAX_SNAPSHOTS + 4}`);
+    expect(list.at(-1)!.title).toBe('v5');
+  });
+
+  it('leaves the stored list as it was when the storage refuses it, and never throws', () => {
+    const { take, storage } = setup();
+    take('kept', 'manual');
+    const before = storage.snapshot();
+    storage.refuseWrites(() => true);
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    expect(take('refused', 'open')).toBeNull();
+    expect(storage.snapshot()).toEqual(before);
+    expect(warn).toHaveBeenCalledWith(
+      '[snapshots] write failed',
+      expect.objectContaining({ name: 'QuotaExceededError' }),
+    );
+  });
+});
+
+describe('reading, deleting and clearing', () => {
+  it.each([
+    ['nothing stored', null],
+    ['text that is not JSON', '[{"id":'],
+    ['an object', '{"id":"snap_1"}'],
+  ])('reads %s as an empty list, and the next snapshot replaces it', (_name, text) => {
+    const { storage, snapshots, take } = setup();
+    if (text !== null) storage.setItem(KEY, text);
+    expect(snapshots.loadSnapshots('doc_a')).toEqual([]);
+    take('fresh', 'open');
+    expect(snapshots.listSnapshots('doc_a').map((s) => s.title)).toEqual(['fresh']);
+  });
+
+  it('lists only rows it can show and restore', () => {
+    const { storage, snapshots, take } = setup();
+    take('good', 'open');
+    const [good] = JSON.parse(storage.getItem(KEY)!);
+    storage.setItem(KEY, JSON.stringify([null, { ...good, id: 'snap_bad', title: { x: 1 } }, good]));
+    expect(snapshots.listSnapshots('doc_a').map((s) => s.id)).toEqual([good.id]);
+  });
+
+  it('deletes one snapshot, and removes the key with the last', () => {
+    const { storage, snapshots, take, advance } = setup();
+    const first = take('one', 'open')!;
+    advance(1000);
+    const second = take('two', 'manual')!;
+    snapshots.deleteSnapshot('doc_a', first.id);
+    expect(snapshots.listSnapshots('doc_a').map((s) => s.id)).toEqual([second.id]);
+    snapshots.deleteSnapshot('doc_a', second.id);
+    expect(storage.getItem(KEY)).toBeNull();
+    take('three', 'open');
+    snapshots.clearSnapshots('doc_a');
+    expect(storage.getItem(KEY)).toBeNull();
+  });
+
+  it('keeps every snapshot when the storage refuses a deletion', () => {
+    const { storage, snapshots, take, advance } = setup();
+    const first = take('one', 'open')!;
+    advance(1000);
+    take('two', 'manual');
+    const before = storage.snapshot();
+    storage.refuseWrites(() => true);
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    expect(snapshots.deleteSnapshot('doc_a', first.id)).toBe(false);
+    expect(warn).toHaveBeenCalledWith(
+      '[snapshots] write failed',
+      expect.objectContaining({ name: 'QuotaExceededError' }),
+    );
+    expect(storage.snapshot()).toEqual(before);
+  });
+
+  it('keeps other documents apart', () => {
+    const { snapshots, take } = setup();
+    take('a', 'open');
+    snapshots.takeSnapshot({ ...version('b'), id: 'doc_b' }, 'open');
+    snapshots.clearSnapshots('doc_b');
+    expect(snapshots.listSnapshots('doc_a')).toHaveLength(1);
+  });
+});
+
+describe('restoreFromSnapshot', () => {
+  it('gives the chosen document and adds a "pre-restore" snapshot of the current one', () => {
+    const { snapshots, take, advance, reasons } = setup();
+    const old = take('old', 'manual')!;
+    advance(1000);
+    const outcome = restoreFromSnapshot(snapshots, version('current'), old.id);
+    expect(outcome).toEqual({ kind: 'restored', doc: version('old') });
+    expect(reasons()).toEqual(['pre-restore:current', 'manual:old']);
+  });
+
+  it('restores the oldest of a full list, which the backup then pushes out', () => {
+    const { snapshots, take, advance } = setup();
+    const ids: string[] = [];
+    for (let i = 0; i < MAX_SNAPSHOTS; i += 1) {
+      ids.push(take(`v${i}`, 'pre-restore')!.id);
+      advance(1000);
+    }
+    const outcome = restoreFromSnapshot(snapshots, version('current'), ids[0]);
+    expect(outcome).toEqual({ kind: 'restored', doc: version('v0') });
+    const list = snapshots.listSnapshots('doc_a');
+    expect(list.map((s) => s.title)).toEqual(['current', ...ids.slice(1).map((_, i) => `v${19 - i}`)]);
+  });
+
+  it('after 21 restores holds 20 snapshots', () => {
+    const { snapshots, take, advance } = setup();
+    const first = take('base', 'manual')!;
+    for (let i = 0; i < 21; i += 1) {
+      advance(1000);
+      const list = snapshots.listSnapshots('doc_a');
+      const target = list.find((s) => s.id === first.id) ?? list[0];
+      expect(restoreFromSnapshot(snapshots, version(`r${i}`), target.id).kind).toBe('restored');
+    }
+    expect(snapshots.listSnapshots('doc_a')).toHaveLength(MAX_SNAPSHOTS);
+  });
+
+  it('reports a corrupted snapshot after storing the backup, and keeps the snapshot listed', () => {
+    const { storage, snapshots, take, advance, reasons } = setup();
+    const bad = take('bad', 'manual')!;
+    const list = JSON.parse(storage.getItem(KEY)!);
+    list[0].payload = 'not gzip at all';
+    storage.setItem(KEY, JSON.stringify(list));
+    advance(1000);
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    expect(restoreFromSnapshot(snapshots, version('current'), bad.id)).toEqual({ kind: 'corrupted' });
+    expect(warn).toHaveBeenCalledWith('[snapshots] load failed', expect.any(Error));
+    expect(reasons()).toEqual(['pre-restore:current', 'manual:bad']);
+    expect(restoreFromSnapshot(snapshots, version('current'), 'snap_missing')).toEqual({ kind: 'corrupted' });
+  });
+
+  it('does not go ahead when the backup cannot be stored, and names the reason', () => {
+    const { storage, snapshots, take } = setup();
+    const old = take('old', 'manual')!;
+    const before = storage.snapshot();
+    storage.refuseWrites(() => true);
+    expect(restoreFromSnapshot(snapshots, version('current'), old.id)).toEqual({
+      kind: 'backupFailed',
+      error: 'The quota has been exceeded.',
+    });
+    expect(storage.snapshot()).toEqual(before);
+  });
+});

@@ -1,0 +1,168 @@
+// Whole compressed copies of a document, up to 20 per document, under one key per document id.
+import { newSnapshotId } from '../../model/ids';
+import type { MapDocument } from '../../model/types';
+import { isRecord, pageLocalStorage, readStoredJson, type PageStorage } from '../local/pageStorage';
+import { decodeSnapshotPayload, encodeSnapshotPayload } from './snapshotPayload';
+
+export const SNAPSHOT_KEY_PREFIX = 'qv_plan:snap:';
+export const MAX_SNAPSHOTS = 20;
+
+export type SnapshotReason = 'manual' | 'open' | 'pre-restore';
+
+export interface Snapshot {
+  id: string;
+  docId: string;
+  savedAt: number;
+  /** A `SnapshotReason`; a stored value may be one this version does not know. */
+  reason: string;
+  title: string;
+  nodeCount: number;
+  sizeBytes: number;
+  payload: string;
+}
+
+export type SnapshotInfo = Omit<Snapshot, 'payload'>;
+
+export function snapshotKey(docId: string): string {
+  return SNAPSHOT_KEY_PREFIX + docId;
+}
+
+/** Rows of another shape cannot be listed or restored; the next snapshot drops them. */
+function isSnapshot(value: unknown): value is Snapshot {
+  return (
+    isRecord(value) &&
+    typeof value.id === 'string' &&
+    typeof value.savedAt === 'number' &&
+    Number.isFinite(value.savedAt) &&
+    typeof value.reason === 'string' &&
+    (value.title === undefined || typeof value.title === 'string') &&
+    typeof value.nodeCount === 'number' &&
+    typeof value.sizeBytes === 'number' &&
+    typeof value.payload === 'string'
+  );
+}
+
+function infoOf({ payload: _payload, ...info }: Snapshot): SnapshotInfo {
+  return { ...info, title: info.title ?? '' };
+}
+
+function localDay(time: number): number {
+  const day = new Date(time);
+  day.setHours(0, 0, 0, 0);
+  return day.getTime();
+}
+
+/** One "manual" and one "open" snapshot per document and local day: the newest. */
+const ONE_PER_DAY: ReadonlySet<string> = new Set<SnapshotReason>(['manual', 'open']);
+
+const newestFirst = (a: Snapshot, b: Snapshot) => b.savedAt - a.savedAt;
+
+export interface SnapshotStoreOptions {
+  storage?: PageStorage;
+  now?: () => number;
+  newId?: () => string;
+}
+
+export function createSnapshotStore({
+  storage = pageLocalStorage,
+  now = Date.now,
+  newId = newSnapshotId,
+}: SnapshotStoreOptions = {}) {
+  /** The stored list as it stands: empty when missing, not JSON or not a list. */
+  function loadSnapshots(docId: string): unknown[] {
+    const value = readStoredJson(storage, snapshotKey(docId));
+    return Array.isArray(value) ? (value as unknown[]) : [];
+  }
+
+  /** Throws when the storage refuses the list; the stored one then stays as it was. */
+  function writeSnapshots(docId: string, list: readonly unknown[]): void {
+    if (list.length === 0) storage.removeItem(snapshotKey(docId));
+    else storage.setItem(snapshotKey(docId), JSON.stringify(list));
+  }
+
+  function storeSnapshots(docId: string, list: readonly unknown[]): boolean {
+    try {
+      writeSnapshots(docId, list);
+      return true;
+    } catch (error) {
+      console.warn('[snapshots] write failed', error);
+      return false;
+    }
+  }
+
+  /** Throws when the snapshot could not be made or stored; nothing stored changes then. */
+  function takeSnapshotOrThrow(doc: MapDocument, reason: SnapshotReason): SnapshotInfo {
+    const savedAt = now();
+    const { payload, sizeBytes } = encodeSnapshotPayload(doc, savedAt);
+    const snapshot: Snapshot = {
+      id: newId(),
+      docId: doc.id,
+      savedAt,
+      reason,
+      title: typeof doc.title === 'string' ? doc.title : '',
+      nodeCount: Object.keys(doc.nodes).length,
+      sizeBytes,
+      payload,
+    };
+    let stored = loadSnapshots(doc.id).filter(isSnapshot);
+    if (ONE_PER_DAY.has(reason)) {
+      const day = localDay(savedAt);
+      stored = stored.filter((other) => other.reason !== reason || localDay(other.savedAt) !== day);
+    }
+    // A stable sort: the new snapshot stays ahead of any taken in the same millisecond.
+    writeSnapshots(doc.id, [snapshot, ...stored].sort(newestFirst).slice(0, MAX_SNAPSHOTS));
+    return infoOf(snapshot);
+  }
+
+  /** Never throws into a flow: a failure is logged and gives null. */
+  function takeSnapshot(doc: MapDocument, reason: SnapshotReason): SnapshotInfo | null {
+    try {
+      return takeSnapshotOrThrow(doc, reason);
+    } catch (error) {
+      console.warn('[snapshots] write failed', error);
+      return null;
+    }
+  }
+
+  function listSnapshots(docId: string): SnapshotInfo[] {
+    return loadSnapshots(docId).filter(isSnapshot).sort(newestFirst).map(infoOf);
+  }
+
+  function loadSnapshotDocument(docId: string, snapshotId: string): MapDocument | null {
+    const snapshot = loadSnapshots(docId)
+      .filter(isSnapshot)
+      .find((candidate) => candidate.id === snapshotId);
+    if (!snapshot) return null;
+    try {
+      return decodeSnapshotPayload(snapshot.payload);
+    } catch (error) {
+      console.warn('[snapshots] load failed', error);
+      return null;
+    }
+  }
+
+  function deleteSnapshot(docId: string, snapshotId: string): boolean {
+    const rest = loadSnapshots(docId).filter((entry) => !(isRecord(entry) && entry.id === snapshotId));
+    return storeSnapshots(docId, rest);
+  }
+
+  function clearSnapshots(docId: string): boolean {
+    return storeSnapshots(docId, []);
+  }
+
+  return {
+    loadSnapshots,
+    storeSnapshots,
+    takeSnapshot,
+    takeSnapshotOrThrow,
+    listSnapshots,
+    loadSnapshotDocument,
+    deleteSnapshot,
+    clearSnapshots,
+  };
+}
+
+export type SnapshotStore = ReturnType<typeof createSnapshotStore>;
+
+/** The page's snapshots, in the web view's local storage. */
+export const snapshotStore: SnapshotStore = createSnapshotStore();
