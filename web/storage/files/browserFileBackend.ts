@@ -3,7 +3,7 @@ import { asError, decodeUtf8 } from './decodeText';
 import { DOCUMENT_ACCEPT, type FileBackend } from './fileBackend';
 
 /** Resolves with the chosen file, or null when the picker reports that it was closed without one. */
-function pickBrowserFile(accept: string): Promise<File | null> {
+export function pickBrowserFile(accept: string): Promise<File | null> {
   return new Promise((resolve) => {
     const input = document.createElement('input');
     input.type = 'file';

@@ -1,20 +1,21 @@
 import type { NodeImage } from '../../model/types';
-import { pickBrowserFile } from '../files/browserFiles';
-import { isDesktopShell, loadShellFileServices } from '../files/shellEnvironment';
-import type { ShellFileServices } from '../files/shellFileServices';
+import { pickBrowserFile } from '../files/browserFileBackend';
+import { open } from '../shell/dialog';
+import { readFile } from '../shell/fs';
+import { isDesktopShell } from '../shell/isDesktopShell';
 import { IMAGE_FILE_FILTER, imageTypeFromPath } from './imageRules';
 import { normalizeImage } from './normalizeImage';
 
 export interface PickImageServices {
   inShell(): boolean;
-  shell(): Promise<Pick<ShellFileServices, 'open' | 'readFile'>>;
+  shell(): Promise<{ open: typeof open; readFile: typeof readFile }>;
   pickBrowserFile(accept: string): Promise<File | null>;
   normalize(blob: Blob): Promise<NodeImage>;
 }
 
 const pageServices: PickImageServices = {
   inShell: isDesktopShell,
-  shell: loadShellFileServices,
+  shell: async () => ({ open, readFile }),
   pickBrowserFile,
   normalize: normalizeImage,
 };
@@ -24,7 +25,7 @@ export async function pickImage(services: PickImageServices = pageServices): Pro
   if (services.inShell()) {
     const shell = await services.shell();
     const path = await shell.open({ multiple: false, filters: [IMAGE_FILE_FILTER] });
-    if (path === null) return null;
+    if (typeof path !== 'string' || path === '') return null;
     const bytes = await shell.readFile(path);
     return services.normalize(new Blob([bytes.slice()], { type: imageTypeFromPath(path) }));
   }
