@@ -1,6 +1,5 @@
 // The flows bound to one set of services: the editor's `flows`.
-import type { EditorFlows } from '../../canvas/editor/editor';
-import type { EditorView } from '../../canvas/editor/editor';
+import type { EditorFlows, EditorView } from '../../canvas/editor/editor';
 import type { UiStore } from '../../canvas/editor/uiStore';
 import { t } from '../../i18n';
 import { parseDocument, serializeDocument, type DocStore } from '../../model';

@@ -1,4 +1,4 @@
-// What the document flows call, handed in by the application root so each flow is a plain, testable function.
+// What the document flows call, handed in when the editor is made, so each flow is a plain, testable function.
 // Parts that arrive later (recent files, snapshots, autosave, importers, exporters, image intake) replace the
 // defaults of `laterSeams` without any change to the flows themselves.
 import type { ExportKind, ImportFormat } from '../../canvas/editor/editor';

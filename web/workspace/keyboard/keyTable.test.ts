@@ -235,4 +235,28 @@ describe('key table rows that read the state', () => {
     press(editor, 'Ctrl+e');
     expect(selected(editor)).toEqual(['b']);
   });
+
+  it('keys that add topics bring each new one into view, and undo and redo take them back one by one', () => {
+    const store = createDocStore(buildMap([{ id: 'root', parent: null }]));
+    const editor = testEditor({
+      store,
+      commands: COMMANDS,
+      canvas: { viewportEl: viewportOfSize(1040, 700) },
+    });
+    for (const spec of ['Tab', 'Enter', 'Shift+Tab']) {
+      editor.view.panBy(-5000, -5000);
+      const away = editor.view.viewport();
+      press(editor, spec);
+      const added = store.getState().editingId!;
+      expect(added).not.toBe('root');
+      const revealed = editor.view.viewport();
+      expect(revealed).not.toEqual(away);
+      // Already 40 px inside: nothing more to shift.
+      editor.view.ensureNodeVisible(added);
+      expect(editor.view.viewport()).toBe(revealed);
+    }
+    press(editor, 'Ctrl+z');
+    press(editor, 'Ctrl+y');
+    expect(store.getState().history.undo.map((e) => e.kind)).toEqual(['add', 'add', 'add-parent']);
+  });
 });
