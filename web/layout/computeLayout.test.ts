@@ -249,7 +249,8 @@ describe('computeLayout on damaged documents', () => {
     expect(result.positions.size).toBe(100_000);
     expect(result.positions.get('n99999')?.x).toBe(132 + 99_998 * 126);
     expect(Number.isFinite(result.bbox.maxX)).toBe(true);
-  });
+    // A large input on a busy machine: the bound is for a hang, not a speed check.
+  }, 60_000);
 
   test('cycles and shared children end and place each topic once', () => {
     const doc = buildMap(example);
