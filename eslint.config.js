@@ -4,7 +4,20 @@ import reactHooks from 'eslint-plugin-react-hooks';
 import globals from 'globals';
 
 export default tseslint.config(
-  { ignores: ['dist/', 'node_modules/', 'build/', 'shell/', 'config/'] },
+  // Of the shell, only the bridge's page scripts are page code.
+  {
+    ignores: [
+      'dist/',
+      'node_modules/',
+      'build/',
+      'shell/**/*',
+      '!shell/src/',
+      '!shell/src/bridge/',
+      '!shell/src/bridge/page/',
+      '!shell/src/bridge/page/**',
+      'config/',
+    ],
+  },
   js.configs.recommended,
   ...tseslint.configs.recommended,
   {

@@ -18,7 +18,7 @@ export default defineConfig({
   server: { host: '127.0.0.1', port: 5173, strictPort: true },
   test: {
     root: fileURLToPath(new URL('.', import.meta.url)),
-    include: ['web/**/*.test.{ts,tsx}'],
+    include: ['web/**/*.test.{ts,tsx}', 'shell/src/bridge/page/*.test.js'],
     environment: 'node',
     passWithNoTests: true,
   },

@@ -4,9 +4,7 @@
 
 #include "assets/scheme_handler.h"
 #include "bridge/bridge_script.h"
-#include "product.h"
 #include "random/random_source.h"
-#include "services/builtin_services.h"
 
 namespace sorvia {
 
@@ -33,11 +31,9 @@ std::vector<std::string> AppBuilder::serviceNames() const {
 }
 
 void AppBuilder::buildServices(AppRuntime& runtime, bridge::ServiceList& out) const {
-  out.add(std::make_unique<WindowService>(std::string(config::kMainWindow.title)));
-  out.add(std::make_unique<AppService>(std::string(config::kProductName), std::string(config::kVersionText),
-                                       std::string(config::kIdentifier)));
-  out.add(std::make_unique<CredentialService>(runtime.secrets, runtime.serial));
-  for (const auto& [name, factory] : services_) out.add(factory(runtime));
+  for (const auto& [name, factory] : services_) {
+    if (auto service = factory(runtime)) out.add(std::move(service));
+  }
 }
 
 }  // namespace sorvia

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "bridge/call.h"
+#include "bridge/file_scope.h"
 #include "bridge/service_list.h"
 #include "services/credential_service.h"
 #include "services/dialog_service.h"
-#include "services/file_scope.h"
 
 namespace sorvia {
 
@@ -39,7 +39,7 @@ class AppBuilder {
   std::vector<std::string> serviceNames() const;
   const SetupStep& setup() const { return setup_; }
 
-  // The shell's own services first, then the registered ones in registration order.
+  // Builds the registered services in registration order.
   void buildServices(AppRuntime& runtime, bridge::ServiceList& out) const;
 
  private:

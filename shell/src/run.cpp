@@ -1,13 +1,16 @@
 #include "run.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <optional>
 
 #include "app_builder.h"
+#include "application.h"
 #include "assets/asset_table.h"
-#include "platform/gtk/application.h"
+#include "platform/gtk/gtk_desktop.h"
 #include "runtime/fatal.h"
-#include "services/fs_service.h"
+#include "services/shell_services.h"
 #include "startup_context.h"
 
 namespace sorvia {
@@ -15,6 +18,30 @@ namespace sorvia {
 namespace {
 
 std::optional<std::string> setupHook() { return std::nullopt; }
+
+// Composes the application on the GTK desktop and runs it. Ends the process: 0 when the window has been
+// closed, 101 on any failure before it exists.
+[[noreturn]] void runApplication(StartupContext context, const AppBuilder& builder) {
+  std::string error;
+  auto desktop = platform::openGtkDesktop(error);
+  if (!desktop) fatal("main", "running the application failed: " + error);
+  std::unique_ptr<Application> app;
+  try {
+    app = std::make_unique<Application>(std::move(context), builder, *desktop);
+  } catch (const std::exception& e) {
+    fatal("main", std::string("running the application failed: ") + e.what());
+  }
+  desktop->run([&app] {
+    try {
+      app->setup();
+    } catch (const std::exception& e) {
+      fatal("main", std::string("Failed to setup app: ") + e.what());
+    }
+  });
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(0);
+}
 
 }  // namespace
 
@@ -32,13 +59,11 @@ void run() {
     fatal("main", what);
   });
   AppBuilder builder;
-  builder.registerService("fs", [](AppRuntime& r) { return std::make_unique<FsService>(r.scope, r.pool); });
-  builder.registerService("dialog",
-                          [](AppRuntime& r) { return std::make_unique<DialogService>(r.scope, r.dialogs); });
+  registerShellServices(builder);
   builder.setSetup(setupHook);
   const auto& descriptor = assets::embeddedAssets();
   auto context = buildStartupContextOnThread(descriptor, kContextThreadStack);
-  platform::runApplication(std::move(context), builder);
+  runApplication(std::move(context), builder);
 }
 
 }  // namespace sorvia

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "platform/webview_module.h"
+#include "platform/gtk/webview_module.h"
 
 namespace sorvia::platform {
 

@@ -1,87 +1,10 @@
 #include "bridge_script.h"
 
+#include "page_scripts.h"
+
 namespace sorvia::bridge {
 
 namespace {
-
-constexpr std::string_view kBridge = R"JS((function () {
-  'use strict';
-  if (window.top !== window || location.origin !== '__SHELL_ORIGIN__') return;
-  var handlers = window.webkit && window.webkit.messageHandlers;
-  var channel = handlers && handlers.__SHELL_CHANNEL__;
-  if (!channel) return;
-  var __SHELL_INVOKE_KEY__ = '__SHELL_KEY_VALUE__';
-  function bytesOf(value) {
-    if (value instanceof ArrayBuffer) return new Uint8Array(value);
-    return new Uint8Array(value.buffer, value.byteOffset, value.byteLength);
-  }
-  function toBase64(bytes) {
-    var parts = [];
-    for (var i = 0; i < bytes.length; i += 0x8000) {
-      parts.push(String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000)));
-    }
-    return btoa(parts.join(''));
-  }
-  function fromBase64(text) {
-    var s = atob(text);
-    var out = new Uint8Array(s.length);
-    for (var i = 0; i < s.length; i++) out[i] = s.charCodeAt(i);
-    return out.buffer;
-  }
-  function replacer(_key, value) {
-    if (value instanceof Map) return Object.fromEntries(value);
-    if (value instanceof ArrayBuffer || ArrayBuffer.isView(value)) return Array.from(bytesOf(value));
-    return value;
-  }
-  function headersOf(given) {
-    var out = {};
-    if (!given) return out;
-    if (typeof Headers !== 'undefined' && given instanceof Headers) {
-      given.forEach(function (v, k) { out[k] = v; });
-    } else if (Array.isArray(given)) {
-      given.forEach(function (pair) { if (pair[1] !== undefined) out[String(pair[0])] = String(pair[1]); });
-    } else {
-      Object.keys(given).forEach(function (k) { if (given[k] !== undefined) out[k] = String(given[k]); });
-    }
-    return out;
-  }
-  function invoke(cmd, args, options) {
-    if (args === undefined) args = {};
-    var raw = args instanceof ArrayBuffer || ArrayBuffer.isView(args);
-    var frame = JSON.stringify({
-      k: __SHELL_INVOKE_KEY__,
-      c: String(cmd),
-      a: raw ? null : JSON.stringify(args, replacer) || null,
-      h: headersOf(options && options.headers),
-      b: raw ? toBase64(bytesOf(args)) : null,
-    });
-    return channel.postMessage(frame).then(function (text) {
-      // A dropped call is answered by the channel with nothing: it never settles for the caller.
-      if (typeof text !== 'string') return new Promise(function () {});
-      var reply = JSON.parse(text);
-      if (!reply.ok) throw reply.e;
-      return 'b64' in reply ? fromBase64(reply.b64) : reply.v;
-    });
-  }
-  Object.defineProperty(window, '__SHELL_INTERNALS__', {
-    value: Object.freeze({ invoke: invoke }),
-    writable: false,
-    configurable: false,
-    enumerable: false,
-  });
-})();
-)JS";
-
-constexpr std::string_view kAlertOverride = R"JS((function () {
-  'use strict';
-  var shell = window.__SHELL_INTERNALS__;
-  if (window.top !== window || !shell) return;
-  window.alert = function (message) {
-    var text = message === undefined ? '' : String(message);
-    shell.invoke('plugin:dialog|message', { message: text }).catch(function () {});
-  };
-})();
-)JS";
 
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
   for (auto pos = s.find(from); pos != std::string::npos; pos = s.find(from, pos + to.size())) {
@@ -92,13 +15,13 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
 }  // namespace
 
 std::string bridgeScript(std::string_view invokeKey, std::string_view appOrigin) {
-  std::string s(kBridge);
+  std::string s(page::kShellInternals);
   replaceAll(s, "__SHELL_ORIGIN__", appOrigin);
   replaceAll(s, "__SHELL_CHANNEL__", kChannelName);
   replaceAll(s, "__SHELL_KEY_VALUE__", invokeKey);
   return s;
 }
 
-std::string alertOverrideScript() { return std::string(kAlertOverride); }
+std::string alertOverrideScript() { return std::string(page::kAlertOverride); }
 
 }  // namespace sorvia::bridge

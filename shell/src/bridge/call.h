@@ -22,6 +22,7 @@ struct Call {
   std::map<std::string, std::string> headers;
   std::string origin;  // origin of the page that made the call
   std::string windowLabel;
+  bool unreadableArgs = false;  // the arguments arrived but are not JSON this side can read
 
   std::optional<std::string> header(const std::string& name) const {
     const auto it = headers.find(name);

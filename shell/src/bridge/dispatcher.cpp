@@ -1,6 +1,7 @@
 #include "dispatcher.h"
 
 #include "grants.h"
+#include "settle.h"
 
 namespace sorvia::bridge {
 
@@ -11,25 +12,37 @@ bool keysMatch(std::string_view a, std::string_view b) {
   return diff == 0;
 }
 
-void Dispatcher::dispatch(const Call& call, const Respond& respond) {
+Dispatched Dispatcher::dispatch(const Call& call, const Respond& respond) {
   if (!keysMatch(call.key, key_)) {
-    // Never answered, so a page without the key learns nothing; the line names neither key.
-    log_ << "sorvia: rejected a bridge call with an invalid invoke key" << std::endl;
-    return;
+    // Never answered, so a page without the key learns nothing.
+    log_ << kRejectedKeyLine << std::endl;
+    return Dispatched::Dropped;
   }
   const std::string& command = call.command;
   if (!config::isGranted(command, call.windowLabel, call.origin == origin_)) {
     respond(Reply::fail("Command " + command + " not allowed by ACL"));
-    return;
+    return Dispatched::Handed;
+  }
+  if (call.unreadableArgs) {
+    respond(Reply::fail("unexpected invoke body"));
+    return Dispatched::Handed;
   }
   const auto bar = command.find('|');
   Service* service = nullptr;
   if (command.rfind("plugin:", 0) == 0 && bar != std::string::npos) {
     service = services_.find(std::string_view(command).substr(7, bar - 7));
   }
-  if (!service || !service->handle(std::string_view(command).substr(bar + 1), call, respond)) {
-    respond(Reply::fail("Command " + command + " not found"));
+  bool handled = false;
+  try {
+    handled = service && service->handle(std::string_view(command).substr(bar + 1), call, respond);
+  } catch (const std::exception& e) {
+    // Runs inside a web-view callback: nothing may escape, and the call still gets its answer.
+    log_ << "sorvia: " << command << " failed: " << e.what() << std::endl;
+    respond(Reply::fail(failedCommandText(command, e.what())));
+    return Dispatched::Handed;
   }
+  if (!handled) respond(Reply::fail("Command " + command + " not found"));
+  return Dispatched::Handed;
 }
 
 }  // namespace sorvia::bridge

@@ -2,29 +2,43 @@
 
 #include <glib.h>
 
+#include "arguments.h"
+
 namespace sorvia::bridge {
 
+namespace {
+
+using nlohmann::json;
+
+std::string renderError(const std::string& text) {
+  return json{{"ok", false}, {"e", text}}.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+}  // namespace
+
 std::optional<Call> parseEnvelope(std::string_view text) {
-  const auto j = nlohmann::json::parse(text, nullptr, false);
-  if (!j.is_object() || !j.contains("k") || !j["k"].is_string() || !j.contains("c") || !j["c"].is_string()) {
-    return std::nullopt;
-  }
+  const auto j = json::parse(text, nullptr, false);
+  const auto key = argument<std::string>(j, "k");
+  const auto command = argument<std::string>(j, "c");
+  if (!key || !command) return std::nullopt;
   Call call;
-  call.key = j["k"].get<std::string>();
-  call.command = j["c"].get<std::string>();
-  if (j.contains("a") && j["a"].is_string()) {
-    call.args = nlohmann::json::parse(j["a"].get<std::string>(), nullptr, false);
-    if (call.args.is_discarded()) return std::nullopt;
+  call.key = *key;
+  call.command = *command;
+  if (const auto args = argument<std::string>(j, "a")) {
+    call.args = json::parse(*args, nullptr, false);
+    if (call.args.is_discarded()) {
+      call.args = nullptr;
+      call.unreadableArgs = true;
+    }
   }
-  if (j.contains("h") && j["h"].is_object()) {
-    for (const auto& [name, value] : j["h"].items()) {
+  if (const auto headers = argument<json>(j, "h"); headers && headers->is_object()) {
+    for (const auto& [name, value] : headers->items()) {
       if (value.is_string()) call.headers[name] = value.get<std::string>();
     }
   }
-  if (j.contains("b") && j["b"].is_string()) {
-    const auto& b64 = j["b"].get_ref<const std::string&>();
+  if (const auto b64 = argument<std::string>(j, "b")) {
     gsize len = 0;
-    guchar* raw = g_base64_decode(b64.c_str(), &len);
+    guchar* raw = g_base64_decode(b64->c_str(), &len);
     call.raw = Bytes(raw, raw + len);
     g_free(raw);
   }
@@ -32,15 +46,18 @@ std::optional<Call> parseEnvelope(std::string_view text) {
 }
 
 std::string renderReply(const Reply& reply) {
-  if (!reply.ok) return nlohmann::json{{"ok", false}, {"e", reply.error}}.dump();
+  if (!reply.ok) return renderError(reply.error);
   if (reply.bytes) {
     gchar* b64 = g_base64_encode(reply.bytes->data(), reply.bytes->size());
     std::string out = std::string(R"({"ok":true,"b64":")") + b64 + "\"}";
     g_free(b64);
     return out;
   }
-  return nlohmann::json{{"ok", true}, {"v", reply.value}}.dump(-1, ' ', false,
-                                                               nlohmann::json::error_handler_t::replace);
+  try {
+    return json{{"ok", true}, {"v", reply.value}}.dump();
+  } catch (const json::exception& e) {
+    return renderError(std::string("the reply could not be encoded: ") + e.what());
+  }
 }
 
 }  // namespace sorvia::bridge

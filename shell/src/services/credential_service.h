@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iostream>
 #include <optional>
 #include <string>
 #include <variant>
@@ -25,14 +26,15 @@ class SecretStore {
 // executor keeps the page's order of writes for a name.
 class CredentialService : public bridge::Service {
  public:
-  CredentialService(SecretStore& store, bridge::Executor serial)
-      : store_(store), serial_(std::move(serial)) {}
+  CredentialService(SecretStore& store, bridge::Executor serial, std::ostream& log = std::cerr)
+      : store_(store), serial_(std::move(serial)), log_(log) {}
   std::string_view name() const override { return "credentials"; }
   bool handle(std::string_view command, const bridge::Call& call, const bridge::Respond& respond) override;
 
  private:
   SecretStore& store_;
   bridge::Executor serial_;
+  std::ostream& log_;
 };
 
 }  // namespace sorvia

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "bridge/arguments.h"
+
 namespace sorvia {
 
 using bridge::Reply;
@@ -26,41 +28,29 @@ std::string caseInsensitiveGlob(const std::string& extension) {
 }
 
 DialogRequest dialogRequest(const nlohmann::json& options, bool forSave) {
+  using bridge::argument;
   DialogRequest r;
-  if (!options.is_object()) {
-    r.filters.push_back({"All Files", {"*"}});
-    return r;
-  }
-  auto text = [&](const char* key) {
-    return options.contains(key) && options[key].is_string() ? options[key].get<std::string>()
-                                                             : std::string();
-  };
-  auto flag = [&](const char* key) {
-    return options.contains(key) && options[key].is_boolean() && options[key].get<bool>();
-  };
-  r.title = text("title");
-  if (options.contains("filters") && options["filters"].is_array()) {
-    for (const auto& f : options["filters"]) {
-      if (!f.is_object()) continue;
-      DialogFilter filter;
-      filter.name = f.contains("name") && f["name"].is_string() ? f["name"].get<std::string>() : "";
-      if (f.contains("extensions") && f["extensions"].is_array()) {
-        for (const auto& e : f["extensions"]) {
-          if (!e.is_string()) continue;
-          const auto ext = e.get<std::string>();
-          if (r.defaultExtension.empty() && r.filters.empty() && ext != "*") r.defaultExtension = ext;
-          filter.patterns.push_back(ext == "*" ? "*" : caseInsensitiveGlob(ext));
-        }
-      }
-      if (!filter.patterns.empty()) r.filters.push_back(std::move(filter));
+  r.title = argument<std::string>(options, "title").value_or("");
+  // Fields of the wrong type count as absent, one by one: a bad filter drops only that filter.
+  const auto filters = argument<nlohmann::json>(options, "filters");
+  for (const auto& f : filters && filters->is_array() ? *filters : nlohmann::json::array()) {
+    DialogFilter filter;
+    filter.name = argument<std::string>(f, "name").value_or("");
+    const auto extensions = argument<nlohmann::json>(f, "extensions");
+    for (const auto& e : extensions && extensions->is_array() ? *extensions : nlohmann::json::array()) {
+      if (!e.is_string()) continue;
+      const auto ext = e.get<std::string>();
+      if (r.defaultExtension.empty() && r.filters.empty() && ext != "*") r.defaultExtension = ext;
+      filter.patterns.push_back(ext == "*" ? "*" : caseInsensitiveGlob(ext));
     }
+    if (!filter.patterns.empty()) r.filters.push_back(std::move(filter));
   }
   if (r.filters.empty()) r.filters.push_back({"All Files", {"*"}});
   if (!forSave) {
-    r.multiple = flag("multiple");
-    r.directory = flag("directory");
+    r.multiple = argument<bool>(options, "multiple").value_or(false);
+    r.directory = argument<bool>(options, "directory").value_or(false);
   }
-  const std::string defaultPath = text("defaultPath");
+  const std::string defaultPath = argument<std::string>(options, "defaultPath").value_or("");
   const auto slash = defaultPath.rfind('/');
   if (slash == std::string::npos) {
     if (forSave) r.currentName = defaultPath;
@@ -80,8 +70,7 @@ std::string withDefaultExtension(const std::string& path, const std::string& ext
 
 bool DialogService::handle(std::string_view command, const bridge::Call& call,
                            const bridge::Respond& respond) {
-  const nlohmann::json options =
-      call.args.is_object() && call.args.contains("options") ? call.args["options"] : nlohmann::json();
+  const nlohmann::json options = bridge::argument<nlohmann::json>(call.args, "options").value_or(nullptr);
   if (command == "open") {
     const auto request = dialogRequest(options, false);
     dialogs_.open(request, [this, respond, multiple = request.multiple](std::vector<std::string> paths) {
@@ -102,10 +91,12 @@ bool DialogService::handle(std::string_view command, const bridge::Call& call,
     return true;
   }
   if (command == "message") {
-    const auto& a = call.args;
+    // Whatever the page passed is shown: a text as it is, any other value as its JSON.
+    const auto given = bridge::argument<nlohmann::json>(call.args, "message");
     std::string text;
-    if (a.is_object() && a.contains("message"))
-      text = a["message"].is_string() ? a["message"].get<std::string>() : a["message"].dump();
+    if (given)
+      text = given->is_string() ? given->get<std::string>()
+                                : given->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     dialogs_.message(text);
     respond(Reply::json(nullptr));
     return true;

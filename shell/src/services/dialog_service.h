@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bridge/call.h"
-#include "file_scope.h"
+#include "bridge/file_scope.h"
 
 namespace sorvia {
 

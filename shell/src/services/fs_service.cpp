@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "bridge/arguments.h"
+#include "bridge/settle.h"
 #include "percent.h"
 #include "random/random_source.h"
 #include "write_options.h"
@@ -138,10 +140,9 @@ Reply writeInPlace(const std::string& path, const Bytes& data, const WriteOption
 }  // namespace
 
 Reply readFileCommand(const FileScope& scope, const Call& call) {
-  if (!call.args.is_object() || !call.args.contains("path") || !call.args["path"].is_string()) {
-    return Reply::fail("missing file path");
-  }
-  const std::string path = resolvePath(call.args["path"].get<std::string>());
+  const auto given = bridge::argument<std::string>(call.args, "path");
+  if (!given) return Reply::fail("missing file path");
+  const std::string path = resolvePath(*given);
   if (!scope.admits(path)) return Reply::fail("forbidden path: " + path);
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return openFailed(path, errno);
@@ -183,7 +184,8 @@ bool FsService::handle(std::string_view command, const Call& call, const bridge:
   if (command == "read_file" || command == "read_text_file") run = readFileCommand;
   if (command == "write_file" || command == "write_text_file") run = writeFileCommand;
   if (!run) return false;
-  executor_([this, run, call, respond] { respond(run(scope_, call)); });
+  bridge::answerOn(
+      executor_, respond, call.command, [this, run, call] { return run(scope_, call); }, log_);
   return true;
 }
 

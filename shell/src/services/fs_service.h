@@ -1,7 +1,9 @@
 #pragma once
 
+#include <iostream>
+
 #include "bridge/call.h"
-#include "file_scope.h"
+#include "bridge/file_scope.h"
 
 namespace sorvia {
 
@@ -12,14 +14,15 @@ bridge::Reply writeFileCommand(const FileScope& scope, const bridge::Call& call)
 
 class FsService : public bridge::Service {
  public:
-  FsService(const FileScope& scope, bridge::Executor executor)
-      : scope_(scope), executor_(std::move(executor)) {}
+  FsService(const FileScope& scope, bridge::Executor executor, std::ostream& log = std::cerr)
+      : scope_(scope), executor_(std::move(executor)), log_(log) {}
   std::string_view name() const override { return "fs"; }
   bool handle(std::string_view command, const bridge::Call& call, const bridge::Respond& respond) override;
 
  private:
   const FileScope& scope_;
   bridge::Executor executor_;
+  std::ostream& log_;
 };
 
 }  // namespace sorvia

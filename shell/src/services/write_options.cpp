@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bridge/arguments.h"
+
 namespace sorvia {
 
 namespace {
@@ -13,23 +15,23 @@ bool isTabOrPrintableAscii(std::string_view s) {
   return true;
 }
 
+bool present(const nlohmann::json& j, const char* name) { return j.contains(name) && !j[name].is_null(); }
+
+// Unlike the dialog options, one field of the wrong type makes the whole header unusable.
 std::optional<WriteOptions> fromJson(const nlohmann::json& j) {
+  using bridge::argument;
   if (!j.is_object()) return std::nullopt;
   WriteOptions o;
   for (auto [name, field] : {std::pair{"append", &o.append}, std::pair{"create", &o.create},
                              std::pair{"createNew", &o.createNew}}) {
-    if (!j.contains(name) || j[name].is_null()) continue;
-    if (!j[name].is_boolean()) return std::nullopt;
-    *field = j[name].get<bool>();
+    const auto value = argument<bool>(j, name);
+    if (!value && present(j, name)) return std::nullopt;
+    if (value) *field = *value;
   }
-  if (j.contains("mode") && !j["mode"].is_null()) {
-    if (!j["mode"].is_number_unsigned()) return std::nullopt;
-    o.mode = j["mode"].get<unsigned>();
-  }
-  if (j.contains("baseDir") && !j["baseDir"].is_null()) {
-    if (!j["baseDir"].is_number_integer()) return std::nullopt;
-    o.baseDir = j["baseDir"].get<int>();
-  }
+  o.mode = argument<unsigned>(j, "mode");
+  if (!o.mode && present(j, "mode")) return std::nullopt;
+  o.baseDir = argument<int>(j, "baseDir");
+  if (!o.baseDir && present(j, "baseDir")) return std::nullopt;
   return o;
 }
 

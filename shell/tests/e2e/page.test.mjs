@@ -104,6 +104,17 @@ test('bridge refusals: grants, unknown commands, wrong key', async () => {
   assert.doesNotMatch(shell.stderr, /wrong-key/);
 });
 
+test('a file URL that names a path which is not UTF-8 is answered, for reads and writes alike', async () => {
+  const answer = { ok: false, e: 'forbidden path: /tmp/\uFFFD' };
+  assert.deepEqual(await shell.invoke('plugin:fs|read_file', { path: 'file:///tmp/%FF' }), answer);
+  assert.deepEqual(await shell.invoke('plugin:fs|read_text_file', { path: 'file:///tmp/%FF' }), answer);
+  const wrote = await shell.run(
+    `try { return await window.__SHELL_INTERNALS__.invoke('plugin:fs|write_file', new Uint8Array([104, 105]),
+        { headers: { path: encodeURIComponent('file:///tmp/%FF') } }); } catch (e) { return { e }; }`,
+  );
+  assert.deepEqual(wrote, { e: answer.e });
+});
+
 test('credentials round trip through the Secret Service', async () => {
   const name = `e2e-${Date.now()}`;
   assert.deepEqual(await shell.invoke('plugin:credentials|get', { name }), { ok: true, v: null });

@@ -45,7 +45,7 @@ struct DispatcherTest : ::testing::Test {
 TEST_F(DispatcherTest, WrongKeyIsNeverAnsweredAndNamesNoKey) {
   for (const std::string key : {"KEY-OF-THIS-RUN-0124", "", "KEY-OF-THIS-RUN-012"}) {
     Collected got;
-    dispatcher.dispatch(call("plugin:fs|read_file", key), got.respond());
+    EXPECT_EQ(dispatcher.dispatch(call("plugin:fs|read_file", key), got.respond()), Dispatched::Dropped);
     EXPECT_EQ(got.count, 0) << key;
   }
   const std::string text = log.str();
@@ -56,6 +56,7 @@ TEST_F(DispatcherTest, WrongKeyIsNeverAnsweredAndNamesNoKey) {
 TEST_F(DispatcherTest, ChecksInOrder) {
   struct Case {
     std::string command, origin, window, expected;
+    bool unreadableArgs = false;
   };
   const std::string app(assets::kAppOrigin);
   const std::vector<Case> cases = {
@@ -68,11 +69,14 @@ TEST_F(DispatcherTest, ChecksInOrder) {
       {"plugin:fs|exists", app, "main", "Command plugin:fs|exists not found"},
       {"plugin:menu|new", app, "main", "Command plugin:menu|new not found"},
       {"nonsense", app, "main", "Command nonsense not allowed by ACL"},
+      {"plugin:fs|read_file", app, "main", "unexpected invoke body", true},
+      {"plugin:fs|remove", app, "main", "Command plugin:fs|remove not allowed by ACL", true},
   };
   for (const auto& c : cases) {
     Call x = call(c.command);
     x.origin = c.origin;
     x.windowLabel = c.window;
+    x.unreadableArgs = c.unreadableArgs;
     Collected got;
     dispatcher.dispatch(x, got.respond());
     ASSERT_EQ(got.count, 1) << c.command;
@@ -106,13 +110,29 @@ TEST(Envelope, ParsesFramesAndRendersReplies) {
   ASSERT_TRUE(j.has_value());
   EXPECT_EQ(j->args["path"], "/p");
   EXPECT_FALSE(j->raw.has_value());
-  for (const char* bad :
-       {"", "[]", "{\"k\":1,\"c\":\"x\"}", "{\"k\":\"x\"}", R"({"k":"a","c":"b","a":"{"})"}) {
+  for (const char* bad : {"", "[]", "{\"k\":1,\"c\":\"x\"}", "{\"k\":\"x\"}"}) {
     EXPECT_FALSE(parseEnvelope(bad).has_value()) << bad;
   }
+  // Arguments this side cannot read still make a call, so that the right key gets an answer.
+  for (const char* unreadable : {R"({"k":"a","c":"b","a":"{"})", R"({"k":"a","c":"b","a":"\"\\ud800\""})"}) {
+    const auto u = parseEnvelope(unreadable);
+    ASSERT_TRUE(u.has_value()) << unreadable;
+    EXPECT_TRUE(u->unreadableArgs) << unreadable;
+  }
+  EXPECT_FALSE(j->unreadableArgs);
   EXPECT_EQ(renderReply(Reply::json(nullptr)), R"({"ok":true,"v":null})");
   EXPECT_EQ(renderReply(Reply::raw({0, 1, 2, 255})), R"({"ok":true,"b64":"AAEC/w=="})");
   EXPECT_EQ(renderReply(Reply::fail("forbidden path: /x")), R"({"e":"forbidden path: /x","ok":false})");
+}
+
+TEST(Envelope, RepliesAreAlwaysEncodable) {
+  // An error text keeps what it can: malformed bytes become U+FFFD.
+  EXPECT_EQ(renderReply(Reply::fail("forbidden path: /tmp/\xFF")),
+            "{\"e\":\"forbidden path: /tmp/\xEF\xBF\xBD\",\"ok\":false}");
+  // A value that is not UTF-8 would reach the page altered: it answers an error instead.
+  const auto bad = nlohmann::json::parse(renderReply(Reply::json("/tmp/\xFF")));
+  EXPECT_EQ(bad["ok"], false);
+  EXPECT_EQ(bad["e"].get<std::string>().rfind("the reply could not be encoded: ", 0), 0u);
 }
 
 }  // namespace sorvia::bridge

@@ -11,7 +11,7 @@ namespace sorvia::platform {
 bridge::Executor workerPool();
 // One worker that runs its jobs in the order given.
 bridge::Executor serialWorker();
-// Runs `job` on the main loop (at once when already there is not assumed: always queued).
+// Runs `job` on the main loop: at once when called there, else queued from any thread.
 void onMainThread(std::function<void()> job);
 
 unsigned workerCountFrom(const char* value, unsigned hardwareThreads);

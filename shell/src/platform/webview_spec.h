@@ -1,10 +1,5 @@
 #pragma once
 
-// The seam between the executable and the private web-view module. Both are built from this tree with the
-// same compiler, so C++ types may cross it; only the entry point has C linkage for dlsym.
-
-#include <gtk/gtk.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +9,7 @@
 
 namespace sorvia::platform {
 
+// What the window "main" and its web view are made from.
 struct WebviewSpec {
   config::WindowConfig window;
   std::string scheme;                    // "sorvia"
@@ -28,7 +24,7 @@ struct WebviewSpec {
   config::SemVer appVersion;
 };
 
-// What the executable offers the web view; every method is called on the main thread.
+// What the application offers the web view; every method is called on the main thread.
 class WebviewHost {
  public:
   virtual ~WebviewHost() = default;
@@ -41,18 +37,5 @@ class WebviewHost {
   // The page could not be shown at all; the program ends with code 101.
   virtual void onFatal(const std::string& message) = 0;
 };
-
-class WebviewModule {
- public:
-  virtual ~WebviewModule() = default;
-  // Creates the window "main" with its web view and starts loading the page; nullptr with `error` set on
-  // failure. The window keeps its title for its whole life.
-  virtual GtkWidget* createWindow(const WebviewSpec& spec, WebviewHost& host, std::string& error) = 0;
-  virtual const char* runtimeVersion() const = 0;
-};
-
-using ModuleEntry = WebviewModule* (*)();
-inline constexpr const char* kModuleEntryName = "sorvia_webview_module";
-inline constexpr const char* kModuleFileName = "libsorvia-webview.so";
 
 }  // namespace sorvia::platform

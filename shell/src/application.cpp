@@ -1,0 +1,76 @@
+#include "application.h"
+
+#include <glib.h>
+
+#include <cstdlib>
+#include <iostream>
+
+#include "bridge/bridge_script.h"
+#include "random/random_source.h"
+#include "runtime/fatal.h"
+
+namespace sorvia {
+
+namespace {
+
+bool automationRequested() {
+  const char* v = std::getenv("SORVIA_AUTOMATION");
+  return v && std::string(v) == "true";
+}
+
+}  // namespace
+
+Application::Application(StartupContext context, const AppBuilder& builder, platform::Desktop& desktop)
+    : context_(std::move(context)),
+      builder_(builder),
+      desktop_(desktop),
+      scheme_(*context_.assets, context_.configuration.contentSecurityPolicy, assets::kAppOrigin, randomU64),
+      runtime_{scope_, desktop.dialogs(), desktop.secrets(), desktop.workers(), desktop.serialWorker()},
+      dispatcher_(builder.invokeKey(), std::string(assets::kAppOrigin), services_, std::cerr),
+      channel_(dispatcher_, std::string(context_.configuration.windows[0].label),
+               [&desktop](std::function<void()> job) { desktop.onMainThread(std::move(job)); }) {
+  builder_.buildServices(runtime_, services_);
+  missingRuntime_ = desktop_.loadWebview();
+}
+
+platform::WebviewSpec Application::webviewSpec() const {
+  const auto& window = context_.configuration.windows[0];
+  const std::string identifier(context_.configuration.identifier);
+  return platform::WebviewSpec{
+      .window = window,
+      .scheme = std::string(assets::kScheme),
+      .appOrigin = std::string(assets::kAppOrigin),
+      .startUrl = std::string(assets::kAppOrigin) + "/" + std::string(window.url),
+      .userScripts = {builder_.bridgeScript(), bridge::alertOverrideScript()},
+      .channelName = std::string(bridge::kChannelName),
+      .dataDirectory = std::string(g_get_user_data_dir()) + "/" + identifier,
+      .cacheDirectory = std::string(g_get_user_cache_dir()) + "/" + identifier,
+      .automation = automationRequested(),
+      .appName = std::string(context_.configuration.product.name),
+      .appVersion = context_.configuration.product.version,
+  };
+}
+
+void Application::setup() {
+  if (missingRuntime_) {
+    desktop_.showMissingRuntimeDialog();
+    std::cerr << "sorvia: " << *missingRuntime_ << "\n";
+    fatal("main", "Failed to setup app: the WebKitGTK runtime could not be loaded");
+  }
+  if (auto failed = desktop_.createWindow(webviewSpec(), *this))
+    fatal("main", "Failed to setup app: " + *failed);
+  context_.assets->setup();
+  if (auto failed = builder_.setup()()) fatal("main", "Failed to setup app: " + *failed);
+}
+
+assets::SchemeAnswer Application::answerScheme(const std::string& address) { return scheme_.answer(address); }
+
+void Application::onMessage(const std::string& frame, const std::string& pageAddress,
+                            std::function<void(const std::string&)> reply) {
+  channel_.receive(frame, pageAddress, std::move(reply));
+}
+
+void Application::onClosed() { desktop_.quit(); }
+void Application::onFatal(const std::string& message) { fatal("main", message); }
+
+}  // namespace sorvia

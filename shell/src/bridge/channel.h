@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "dispatcher.h"
+
+namespace sorvia::bridge {
+
+// Runs a job on the main loop; the web view may only be answered there.
+using ToMainLoop = std::function<void(std::function<void()>)>;
+
+// The page's message channel: takes one frame from the page, names the caller by the address of the page it
+// came from, runs the dispatcher and sends the encoded reply back on the main loop. A call with a wrong key
+// stays unanswered; every other call is answered exactly once, also when its service fails to answer.
+class Channel {
+ public:
+  using Send = std::function<void(const std::string&)>;
+
+  Channel(Dispatcher& dispatcher, std::string windowLabel, ToMainLoop toMainLoop)
+      : dispatcher_(dispatcher), windowLabel_(std::move(windowLabel)), toMainLoop_(std::move(toMainLoop)) {}
+
+  void receive(std::string_view frame, std::string_view pageAddress, Send send);
+
+ private:
+  Dispatcher& dispatcher_;
+  std::string windowLabel_;
+  ToMainLoop toMainLoop_;
+};
+
+// "scheme://host" of a full address; empty when it has none.
+std::string originOf(std::string_view address);
+
+}  // namespace sorvia::bridge

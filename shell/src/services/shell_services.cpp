@@ -1,0 +1,30 @@
+#include "shell_services.h"
+
+#include "builtin_services.h"
+#include "credential_service.h"
+#include "dialog_service.h"
+#include "fs_service.h"
+#include "product.h"
+
+namespace sorvia {
+
+void registerShellServices(AppBuilder& builder) {
+  builder
+      .registerService(
+          "window",
+          [](AppRuntime&) { return std::make_unique<WindowService>(std::string(config::kMainWindow.title)); })
+      .registerService("app",
+                       [](AppRuntime&) {
+                         return std::make_unique<AppService>(std::string(config::kProductName),
+                                                             std::string(config::kVersionText),
+                                                             std::string(config::kIdentifier));
+                       })
+      .registerService("fs", [](AppRuntime& r) { return std::make_unique<FsService>(r.scope, r.pool); })
+      .registerService("dialog",
+                       [](AppRuntime& r) { return std::make_unique<DialogService>(r.scope, r.dialogs); })
+      .registerService("credentials", [](AppRuntime& r) {
+        return std::make_unique<CredentialService>(r.secrets, r.serial);
+      });
+}
+
+}  // namespace sorvia

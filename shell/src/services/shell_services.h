@@ -1,0 +1,11 @@
+#pragma once
+
+#include "app_builder.h"
+
+namespace sorvia {
+
+// Registers every service the page can reach, in the order they are set up: the shell's own queries
+// ("window", "app"), then the file-system, dialog and credential services.
+void registerShellServices(AppBuilder& builder);
+
+}  // namespace sorvia

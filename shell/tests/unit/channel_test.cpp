@@ -1,0 +1,166 @@
+#include "bridge/channel.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "assets/scheme_handler.h"
+#include "bridge/arguments.h"
+#include "bridge/settle.h"
+#include "services/fs_service.h"
+
+namespace sorvia::bridge {
+
+namespace {
+
+constexpr const char* kKey = "KEY-OF-THIS-RUN-0123";
+const std::string kPage = std::string(assets::kAppOrigin) + "/index.html";
+
+// Stands in for the credential service (its commands are granted) and fails in each way a service can:
+// "get" throws where it runs, "set" throws on its worker, "delete" forgets its call.
+struct FaultyService : Service {
+  Executor later;
+  std::string_view name() const override { return "credentials"; }
+  bool handle(std::string_view command, const Call& call, const Respond& respond) override {
+    if (command == "get") throw std::runtime_error("broken at once");
+    if (command == "set") {
+      answerOn(
+          later, respond, call.command, []() -> Reply { throw std::runtime_error("broken later"); }, log);
+      return true;
+    }
+    return command == "delete";
+  }
+  std::ostringstream log;
+};
+
+struct ChannelTest : ::testing::Test {
+  FileScope scope;
+  ServiceList services;
+  std::ostringstream log;
+  std::vector<std::function<void()>> mainLoop;  // jobs queued for the main loop, run by `settle`
+  Dispatcher dispatcher{kKey, std::string(assets::kAppOrigin), services, log};
+  Channel channel{dispatcher, "main",
+                  [this](std::function<void()> job) { mainLoop.push_back(std::move(job)); }};
+  FaultyService* faulty = nullptr;
+
+  ChannelTest() {
+    services.add(std::make_unique<FsService>(
+        scope, [](std::function<void()> f) { f(); }, log));
+    auto f = std::make_unique<FaultyService>();
+    faulty = f.get();
+    faulty->later = [](std::function<void()> f) { f(); };
+    services.add(std::move(f));
+  }
+
+  static std::string frame(const std::string& command, const nlohmann::json& args,
+                           const nlohmann::json& headers = nlohmann::json::object(), const char* key = kKey) {
+    return nlohmann::json{{"k", key}, {"c", command}, {"a", args.dump()}, {"h", headers}, {"b", nullptr}}
+        .dump();
+  }
+
+  // The replies the page received for one frame, after the main loop ran.
+  std::vector<nlohmann::json> send(const std::string& text) {
+    std::vector<nlohmann::json> replies;
+    channel.receive(text, kPage,
+                    [&](const std::string& reply) { replies.push_back(nlohmann::json::parse(reply)); });
+    while (!mainLoop.empty()) {
+      auto job = std::move(mainLoop.front());
+      mainLoop.erase(mainLoop.begin());
+      job();
+    }
+    return replies;
+  }
+};
+
+}  // namespace
+
+TEST_F(ChannelTest, AFileUrlThatDecodesToMalformedTextIsStillAnswered) {
+  // Once the header and once the file URL are decoded: "/tmp/%FF" names a path that is not UTF-8.
+  const std::string replaced = "forbidden path: /tmp/\xEF\xBF\xBD";
+  for (const auto& text :
+       {frame("plugin:fs|read_file", {{"path", "file:///tmp/%FF"}}),
+        frame("plugin:fs|read_text_file", {{"path", "file:///tmp/%FF"}}),
+        frame("plugin:fs|write_file", {104, 105}, {{"path", "file%3A%2F%2F%2Ftmp%2F%25FF"}}),
+        frame("plugin:fs|write_text_file", {104}, {{"path", "file%3A%2F%2F%2Ftmp%2F%25FF"}})}) {
+    const auto replies = send(text);
+    ASSERT_EQ(replies.size(), 1u) << text;
+    EXPECT_EQ(replies[0], (nlohmann::json{{"ok", false}, {"e", replaced}})) << text;
+  }
+  EXPECT_FALSE(std::filesystem::exists("/tmp/\xFF"));
+}
+
+TEST_F(ChannelTest, EveryCallThatPassesTheKeyIsAnsweredOnce) {
+  struct Case {
+    std::string frame, error;
+  };
+  const std::vector<Case> cases = {
+      {frame("plugin:credentials|get", {}), "Command plugin:credentials|get failed: broken at once"},
+      {frame("plugin:credentials|set", {}), "Command plugin:credentials|set failed: broken later"},
+      {frame("plugin:credentials|delete", {}), "Command plugin:credentials|delete ended without an answer"},
+      // A lone surrogate is valid in the page's JSON but not in ours.
+      {R"({"k":"KEY-OF-THIS-RUN-0123","c":"plugin:fs|read_file","a":"{\"path\":\"\\ud800\"}","h":{}})",
+       "unexpected invoke body"},
+  };
+  for (const auto& c : cases) {
+    const auto replies = send(c.frame);
+    ASSERT_EQ(replies.size(), 1u) << c.frame;
+    EXPECT_EQ(replies[0], (nlohmann::json{{"ok", false}, {"e", c.error}})) << c.frame;
+  }
+  EXPECT_NE(faulty->log.str().find("plugin:credentials|set failed on a worker: broken later"),
+            std::string::npos);
+  EXPECT_NE(log.str().find("plugin:credentials|get failed: broken at once"), std::string::npos);
+}
+
+TEST_F(ChannelTest, AWrongKeyOrAnUnreadableFrameIsNeverAnswered) {
+  for (const auto& text : {frame("plugin:credentials|delete", {}, {}, "KEY-OF-THIS-RUN-0124"),
+                           std::string("not a frame"), std::string(R"({"k":"x"})")}) {
+    EXPECT_TRUE(send(text).empty()) << text;
+  }
+  EXPECT_EQ(log.str().find("KEY-OF-THIS-RUN"), std::string::npos);
+}
+
+TEST_F(ChannelTest, TheCallerIsNamedByThePageItCameFrom) {
+  std::vector<nlohmann::json> replies;
+  channel.receive(frame("plugin:fs|read_file", {{"path", "/x"}}), "https://evil.example/index.html",
+                  [&](const std::string& reply) { replies.push_back(nlohmann::json::parse(reply)); });
+  for (auto& job : mainLoop) job();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(replies[0]["e"], "Command plugin:fs|read_file not allowed by ACL");
+  EXPECT_EQ(originOf("sorvia://app.localhost/index.html?x#y"), "sorvia://app.localhost");
+  EXPECT_EQ(originOf("sorvia://app.localhost"), "sorvia://app.localhost");
+  EXPECT_EQ(originOf("about:blank"), "");
+}
+
+TEST(Arguments, TypedAccessTakesOnlyTheRightType) {
+  const auto args = nlohmann::json::parse(
+      R"({"s":"text","b":true,"i":-3,"u":420,"big":4294967296,"f":1.5,"n":null,"o":{"x":1},"a":[1]})");
+  EXPECT_EQ(argument<std::string>(args, "s"), "text");
+  EXPECT_EQ(argument<bool>(args, "b"), true);
+  EXPECT_EQ(argument<int>(args, "i"), -3);
+  EXPECT_EQ(argument<unsigned>(args, "u"), 420u);
+  EXPECT_EQ(argument<nlohmann::json>(args, "o"), (nlohmann::json{{"x", 1}}));
+  struct Refused {
+    const char* key;
+    bool asText, asFlag, asInt, asUnsigned;
+  };
+  // Each field read as each type: only the matching type is accepted.
+  for (const auto& r : std::vector<Refused>{{"s", true, false, false, false},
+                                            {"b", false, true, false, false},
+                                            {"i", false, false, true, false},
+                                            {"u", false, false, true, true},
+                                            {"big", false, false, false, false},
+                                            {"f", false, false, false, false},
+                                            {"n", false, false, false, false},
+                                            {"missing", false, false, false, false},
+                                            {"a", false, false, false, false}}) {
+    EXPECT_EQ(argument<std::string>(args, r.key).has_value(), r.asText) << r.key;
+    EXPECT_EQ(argument<bool>(args, r.key).has_value(), r.asFlag) << r.key;
+    EXPECT_EQ(argument<int>(args, r.key).has_value(), r.asInt) << r.key;
+    EXPECT_EQ(argument<unsigned>(args, r.key).has_value(), r.asUnsigned) << r.key;
+  }
+  EXPECT_FALSE(argument<std::string>(nlohmann::json::array({"s"}), "s").has_value());
+  EXPECT_FALSE(argument<std::string>(nlohmann::json(), "s").has_value());
+}
+
+}  // namespace sorvia::bridge
