@@ -58,13 +58,13 @@ describe('pdfWithPicture', () => {
       'a portrait map',
       { minX: 0, minY: 0, maxX: 220, maxY: 520 },
       { pages: 1, width: 225, height: 450 },
-      ' 600  1200',
+      [600, 1200],
     ],
     [
       'a map of only its central topic',
       { minX: 0, minY: -18, maxX: 76, maxY: 18 },
       { pages: 1, width: 117, height: 87 },
-      '312   232',
+      [312, 232],
     ],
   ])(
     '%s gives one page of 0.75 W by 0.75 H points carrying the whole raster',
