@@ -1,3 +1,4 @@
+import fc from 'fast-check';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { setLocale } from '../i18n';
 import { docFrom } from '../model/testing/fixtures';
@@ -6,6 +7,7 @@ import { exportMarkdown } from './markdownExport';
 import { importMarkdown } from './markdownImport';
 import { buildDocumentFromOutline } from './outlineDocument';
 import { splitIcon, splitTaskBox } from './taskAndIcon';
+import { documentArbitrary } from './testing/documentArbitrary';
 import { expectConsistent, treesOf, type TreeShape } from './testing/outlineTree';
 
 beforeAll(() => setLocale('en'));
@@ -288,5 +290,30 @@ describe('Markdown round trip', () => {
     });
     expect(a.id).not.toBe('A');
     expect(back.theme).toEqual({ preset: 'light' });
+  });
+});
+
+describe('Markdown round trip of random maps', () => {
+  // Texts outside the holes above: no line breaks, no blank ends, no leading box or pictograph.
+  const inner = fc.constantFrom(...'ab z9&<>"\'*_#-+>[]()`.'.split(''));
+  const text = fc
+    .tuple(fc.constantFrom(...'abz9&<>"\'*_('.split('')), fc.string({ unit: inner, maxLength: 12 }))
+    .map(([first, rest]) => (first + rest).trimEnd());
+  const note = fc
+    .array(fc.string({ unit: fc.constantFrom(...' a>#-[] \t🎯'.split('')), maxLength: 8 }), {
+      minLength: 1,
+      maxLength: 3,
+    })
+    .map((l) => l.join('\n'));
+  const icon = fc.constantFrom('🎯', '⭐', '❤️', '#️⃣', '*️⃣', '7️⃣', '©');
+  const maps = documentArbitrary({ text: fc.oneof(text, fc.constant('')), note, icon, task: true });
+
+  it('gives back the same trees', () => {
+    fc.assert(
+      fc.property(maps, (doc) => {
+        expect(treesOf(importMarkdown(exportMarkdown(doc)))).toEqual(treesOf(doc));
+      }),
+      { seed: 20261215, numRuns: 1000 },
+    );
   });
 });

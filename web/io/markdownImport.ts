@@ -19,8 +19,10 @@ function entryFor(depth: number, rest: string, floatingRoot?: boolean): OutlineE
   return entry;
 }
 
+// A note that so far holds only empty lines still takes the line break, or leading empty lines of a
+// note would be lost on reading back.
 function appendNote(entry: OutlineEntry, line: string): void {
-  entry.note = entry.note ? `${entry.note}\n${line}` : line;
+  entry.note = entry.note === undefined ? line : `${entry.note}\n${line}`;
 }
 
 /** Reads headings, list items, quotes and paragraphs line by line; every text gives a document. */

@@ -2,12 +2,14 @@
 import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import fc from 'fast-check';
 import { beforeAll, describe, expect, it } from 'vitest';
 import { setLocale } from '../i18n';
 import { docFrom } from '../model/testing/fixtures';
 import { exportOpml } from './opmlExport';
 import { importOpml } from './opmlImport';
 import { parseWithOpmlPackage, xmllintErrors, type OpmlOutlineNode } from './testing/externalTools';
+import { documentArbitrary } from './testing/documentArbitrary';
 import { expectConsistent, treesOf, type TreeShape } from './testing/outlineTree';
 
 beforeAll(() => setLocale('en'));
@@ -96,18 +98,9 @@ describe('exportOpml', () => {
       return out;
     };
     // The npm reader keeps line breaks inside attribute values as they are.
-    expect((parsed.body.subs ?? []).map(outline)).toEqual(
-      treesOf(doc, { icon: false, task: false }).map(dropEmptyNotes),
-    );
+    expect((parsed.body.subs ?? []).map(outline)).toEqual(treesOf(doc, { icon: false, task: false }));
   });
 });
-
-function dropEmptyNotes(shape: TreeShape): TreeShape {
-  const out: TreeShape = { ...shape };
-  if (!out.note) delete out.note;
-  if (out.children) out.children = out.children.map(dropEmptyNotes);
-  return out;
-}
 
 describe('importOpml', () => {
   it.each<[string, string, TreeShape[]]>([
@@ -209,7 +202,7 @@ describe('OPML round trip', () => {
     const doc = sampleDoc();
     const back = importOpml(exportOpml(doc));
     expect(back.title).toBe(doc.title);
-    const expected = treesOf(doc, { icon: false, task: false }).map(dropEmptyNotes);
+    const expected = treesOf(doc, { icon: false, task: false });
     // A note's line break comes back as a space: attribute values are normalised on reading.
     expected[0].note = 'two lines';
     expect(treesOf(back)).toEqual(expected);
@@ -262,5 +255,26 @@ describe('OPML files written by other tools', () => {
     ['feeds-malformed.opml', /^OPML parse failed: /],
   ])('%s fails with its message', (name, message) => {
     expect(() => importOpml(fixture(name))).toThrow(message);
+  });
+});
+
+describe('OPML round trip of random maps', () => {
+  // Any text XML can carry in an attribute without normalising it: no tabs or line breaks.
+  const unit = fc.oneof(
+    fc.constantFrom(...'a Z&<>"\'=/;#[]()*'.split('')),
+    fc.constantFrom('中', '😀', 'é', '\u00A0'),
+  );
+  const text = fc.string({ unit, maxLength: 14 });
+  const maps = documentArbitrary({ text, note: text });
+
+  it('gives back the same trees and title', () => {
+    fc.assert(
+      fc.property(maps, (doc) => {
+        const back = importOpml(exportOpml(doc));
+        expect(treesOf(back)).toEqual(treesOf(doc));
+        expect(back.title).toBe(doc.title.trim() || doc.nodes.n0.text);
+      }),
+      { seed: 20261215, numRuns: 500 },
+    );
   });
 });

@@ -27,7 +27,7 @@ export function buildDocumentFromOutline(
     const node = createNode({ parentId: null, text: entry.text });
     if (entry.icon !== undefined) node.icon = entry.icon;
     if (entry.task !== undefined) node.task = { done: entry.task.done } satisfies NodeTask;
-    if (entry.note !== undefined) node.note = entry.note;
+    if (entry.note) node.note = entry.note;
     nodes[node.id] = node;
     if (entry.depth === 0 && (entry.floatingRoot || rootId === undefined)) {
       if (rootId === undefined) rootId = node.id;

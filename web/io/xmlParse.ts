@@ -46,7 +46,13 @@ function nextInDocumentOrder(element: Element, root: Node): Element | null {
 }
 
 export function parseXml(text: string): XmlParseResult {
-  const doc = new DOMParser().parseFromString(text, 'application/xml');
+  let doc: Document;
+  try {
+    doc = new DOMParser().parseFromString(text, 'application/xml');
+  } catch (reason) {
+    // Browsers report in the document; a parser that throws instead says the same thing.
+    return { ok: false, error: reason instanceof Error ? reason.message : String(reason) };
+  }
   const report = findElement(
     doc,
     (element) =>

@@ -18,7 +18,8 @@ export function treesOf(doc: MapDocument, keep: { icon?: boolean; task?: boolean
     const out: TreeShape = { text: node.text };
     if (icon && node.icon !== undefined) out.icon = node.icon;
     if (task && node.task) out.done = node.task.done;
-    if (node.note !== undefined) out.note = node.note;
+    // An empty note is no note: the writers leave it out.
+    if (node.note) out.note = node.note;
     const kids = childrenOf(node).map(shape);
     if (kids.length > 0) out.children = kids;
     return out;
