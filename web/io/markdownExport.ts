@@ -1,4 +1,5 @@
 import type { MapDocument } from '../model/types';
+import { TextChunks } from './textChunks';
 import { optionalText, taskOf, textOf, walkTrees } from './topicFields';
 
 // A line break inside a topic text would end its line and make the rest a note on reading.
@@ -17,7 +18,7 @@ function topicLine(
 
 /** Headings for tree tops, nested list items below them, the note as quote lines under its topic. */
 export function exportMarkdown(doc: MapDocument): string {
-  const lines: string[] = [];
+  const lines = new TextChunks('\n');
   walkTrees(doc, ({ id, node, depth }, top) => {
     if (top && id !== doc.rootId) lines.push('');
     const prefix = depth === 0 ? '# ' : `${'  '.repeat(depth - 1)}- `;
@@ -29,5 +30,5 @@ export function exportMarkdown(doc: MapDocument): string {
       for (const noteLine of note.split('\n')) lines.push(quote + noteLine);
     }
   });
-  return lines.join('\n');
+  return lines.join();
 }

@@ -1,5 +1,6 @@
-import { childrenOf } from '../model';
-import type { MapDocument } from '../model/types';
+import { childrenOf, nodeOf } from '../model';
+import type { MapDocument, MapNode } from '../model/types';
+import { TextChunks } from './textChunks';
 import { optionalText, textOf, walkTrees } from './topicFields';
 import { escapeXmlAttribute } from './xmlText';
 
@@ -13,7 +14,8 @@ function rfc1123(ms: unknown): string {
 export function exportOpml(doc: MapDocument): string {
   const meta = typeof doc.meta === 'object' && doc.meta !== null ? doc.meta : undefined;
   const title = typeof doc.title === 'string' ? doc.title : '';
-  const lines = [
+  const lines = new TextChunks('\n');
+  for (const line of [
     '<?xml version="1.0" encoding="UTF-8"?>',
     '<opml version="2.0">',
     '  <head>',
@@ -22,7 +24,9 @@ export function exportOpml(doc: MapDocument): string {
     `    <dateModified>${rfc1123(meta?.updatedAt)}</dateModified>`,
     '  </head>',
     '  <body>',
-  ];
+  ]) {
+    lines.push(line);
+  }
   // Closing tags wait on a stack until the walk leaves the topic's subtree.
   const open: { depth: number; indent: string }[] = [];
   const closeTo = (depth: number) => {
@@ -38,7 +42,7 @@ export function exportOpml(doc: MapDocument): string {
     const note = optionalText(node.note);
     const attributes =
       ` text="${escapeXmlAttribute(textOf(node))}"` + (note ? ` _note="${escapeXmlAttribute(note)}"` : '');
-    if (hasWrittenChild(doc, node.children, seenBefore)) {
+    if (hasWrittenChild(doc, node, seenBefore)) {
       lines.push(`${indent}<outline${attributes}>`);
       open.push({ depth, indent });
     } else {
@@ -46,17 +50,15 @@ export function exportOpml(doc: MapDocument): string {
     }
   });
   closeTo(0);
-  lines.push('  </body>', '</opml>');
-  return lines.join('\n');
+  lines.push('  </body>');
+  lines.push('</opml>');
+  return lines.join();
 }
 
 /** Whether the walk will write a child under this topic: it must exist and not have been written. */
-function hasWrittenChild(doc: MapDocument, children: unknown, written: ReadonlySet<string>): boolean {
-  for (const child of childrenOf({ children: children as string[] })) {
-    if (typeof child === 'string' && !written.has(child) && Object.hasOwn(doc.nodes, child)) {
-      const node = doc.nodes[child];
-      if (typeof node === 'object' && node !== null) return true;
-    }
+function hasWrittenChild(doc: MapDocument, node: MapNode, written: ReadonlySet<string>): boolean {
+  for (const child of childrenOf(node)) {
+    if (typeof child === 'string' && !written.has(child) && nodeOf(doc, child)) return true;
   }
   return false;
 }

@@ -20,9 +20,12 @@ export function taskOf(node: MapNode): NodeTask | undefined {
 /** The main root, then every floating topic in the order of `nodes`. */
 export function treeTops(doc: MapDocument): string[] {
   const tops = [doc.rootId];
-  for (const [id, node] of Object.entries(doc.nodes)) {
-    if (id !== doc.rootId && typeof node === 'object' && node !== null && node.parentId === null)
-      tops.push(id);
+  const nodes = doc.nodes;
+  const ids = Object.keys(nodes);
+  for (let i = 0; i < ids.length; i += 1) {
+    const node = nodes[ids[i]];
+    if (ids[i] !== doc.rootId && typeof node === 'object' && node !== null && node.parentId === null)
+      tops.push(ids[i]);
   }
   return tops;
 }
@@ -35,7 +38,8 @@ export interface VisitedTopic {
 
 /**
  * Every topic of the trees, depth first with children in order, each once (a file may share a child or
- * hold a cycle); missing ids are skipped. `enter` may return false to leave a topic's children out.
+ * hold a cycle); missing ids are skipped. `enter` may return false to leave a topic's children out; the
+ * record it gets is reused for the next topic.
  */
 export function walkTrees(
   doc: MapDocument,
@@ -43,19 +47,30 @@ export function walkTrees(
   tops: readonly string[] = treeTops(doc),
 ): void {
   const seen = new Set<string>();
-  const stack: { id: string; depth: number }[] = [];
+  // Two parallel stacks: no record per pending topic.
+  const ids: string[] = [];
+  const depths: number[] = [];
+  const visit: VisitedTopic = { id: '', node: undefined as unknown as MapNode, depth: 0 };
   for (const top of tops) {
-    stack.push({ id: top, depth: 0 });
-    while (stack.length > 0) {
-      const { id, depth } = stack.pop()!;
+    ids.push(top);
+    depths.push(0);
+    while (ids.length > 0) {
+      const id = ids.pop()!;
+      const depth = depths.pop()!;
       if (seen.has(id)) continue;
       const node = nodeOf(doc, id);
       if (!node) continue;
       seen.add(id);
-      if (enter({ id, node, depth }, depth === 0) === false) continue;
+      visit.id = id;
+      visit.node = node;
+      visit.depth = depth;
+      if (enter(visit, depth === 0) === false) continue;
       const children = childrenOf(node);
       for (let i = children.length - 1; i >= 0; i -= 1) {
-        if (typeof children[i] === 'string') stack.push({ id: children[i], depth: depth + 1 });
+        if (typeof children[i] === 'string') {
+          ids.push(children[i]);
+          depths.push(depth + 1);
+        }
       }
     }
   }

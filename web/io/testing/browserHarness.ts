@@ -4,7 +4,7 @@ import { fileURLToPath } from 'node:url';
 import { chromium, type Browser, type Page } from 'playwright-core';
 import { build, type Rolldown } from 'vite';
 
-const ENTRY = join(dirname(fileURLToPath(import.meta.url)), 'browserEntry.ts');
+const DEFAULT_ENTRY = join(dirname(fileURLToPath(import.meta.url)), 'browserEntry.ts');
 const ORIGIN = 'http://io.localhost';
 
 /** Headless, no sandbox (the tests run as root) and nothing that reaches the network by itself. */
@@ -18,11 +18,16 @@ const CHROMIUM_ARGS = [
   '--disable-sync',
 ];
 
-export function launchChromium(): Promise<Browser> {
-  return chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: CHROMIUM_ARGS });
+/** `extraArgs` lets a benchmark expose the collector, so each timing starts from a clean heap. */
+export function launchChromium(extraArgs: readonly string[] = []): Promise<Browser> {
+  return chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: [...CHROMIUM_ARGS, ...extraArgs],
+  });
 }
 
-async function bundle(): Promise<Map<string, string | Uint8Array>> {
+async function bundle(entry: string): Promise<Map<string, string | Uint8Array>> {
   const result = await build({
     configFile: false,
     logLevel: 'warn',
@@ -30,7 +35,7 @@ async function bundle(): Promise<Map<string, string | Uint8Array>> {
       write: false,
       minify: false,
       modulePreload: false,
-      rollupOptions: { input: ENTRY, output: { format: 'es', entryFileNames: 'io.js' } },
+      rollupOptions: { input: entry, output: { format: 'es', entryFileNames: 'io.js' } },
     },
   });
   const outputs = (Array.isArray(result) ? result : [result]) as Rolldown.RolldownOutput[];
@@ -42,12 +47,12 @@ async function bundle(): Promise<Map<string, string | Uint8Array>> {
   return files;
 }
 
-let built: Promise<Map<string, string | Uint8Array>> | undefined;
+const built = new Map<string, Promise<Map<string, string | Uint8Array>>>();
 
-/** A page whose window carries `sorviaIo` (see browserEntry.ts). */
-export async function openIoPage(browser: Browser): Promise<Page> {
-  built ??= bundle();
-  const files = await built;
+/** A page whose window carries `sorviaIo` (see browserEntry.ts); another entry may add to it. */
+export async function openIoPage(browser: Browser, entry = DEFAULT_ENTRY): Promise<Page> {
+  if (!built.has(entry)) built.set(entry, bundle(entry));
+  const files = await built.get(entry)!;
   const page = await browser.newPage({ viewport: { width: 800, height: 600 } });
   await page.route(`${ORIGIN}/**`, async (route) => {
     const path = new URL(route.request().url()).pathname.slice(1);
