@@ -1,16 +1,19 @@
 /**
- * Lines of a large text, joined a few hundred at a time: the pieces of a joined batch die young, so a map of
- * 100,000 topics does not carry every line's pieces into the old generation before the final join.
+ * Lines of a large text, appended to a batch string that is set aside every few hundred lines, and joined
+ * once at the end. Measured faster than one array of lines or of pieces for maps of 10,000 and more topics:
+ * the batches stay small enough to be copied while they are fresh.
  */
 export class TextChunks {
   private readonly chunks: string[] = [];
-  private batch: string[] = [];
+  private batch = '';
+  private count = 0;
 
   constructor(private readonly separator: string) {}
 
   push(line: string): void {
-    this.batch.push(line);
-    if (this.batch.length === 512) this.flush();
+    this.batch = this.count === 0 ? line : this.batch + this.separator + line;
+    this.count += 1;
+    if (this.count === 512) this.flush();
   }
 
   join(): string {
@@ -19,8 +22,9 @@ export class TextChunks {
   }
 
   private flush(): void {
-    if (this.batch.length === 0) return;
-    this.chunks.push(this.batch.join(this.separator));
-    this.batch = [];
+    if (this.count === 0) return;
+    this.chunks.push(this.batch);
+    this.batch = '';
+    this.count = 0;
   }
 }
