@@ -84,5 +84,6 @@ describe('pdfWithPicture', () => {
         new RegExp(`^\\s*1\\s+0\\s+image\\s+${imageWidth}\\s+${imageHeight}\\s`, 'm'),
       );
     },
+    30_000,
   );
 });

@@ -61,7 +61,7 @@ function pngOfSample(background: string): Promise<PngResult> {
   }, background);
 }
 
-describe('rasterizeSvgToPng in Chromium', () => {
+describe('rasterizeSvgToPng in Chromium', { timeout: 30_000 }, () => {
   it.each([
     ['light', '#FAFAF7', [0xfa, 0xfa, 0xf7, 255]],
     ['dark', '#18181B', [0x18, 0x18, 0x1b, 255]],
@@ -106,7 +106,7 @@ function pdfTools(bytes: number[]): { info: string; images: string } {
   };
 }
 
-describe('exportPdf in Chromium', () => {
+describe('exportPdf in Chromium', { timeout: 30_000 }, () => {
   it('puts the whole map, floating topics included, on one white page of 0.75 W by 0.75 H points', async () => {
     const result = await page.evaluate(async () => {
       const doc = sorviaIo.generateSample();

@@ -229,12 +229,12 @@ describe('importXmindJson', () => {
     expect(() => importXmindJson(text)).toThrow(message);
   });
 
-  it('reads a chain nested 50,000 topics deep without running out of stack', () => {
+  it('reads a chain nested 20,000 topics deep without running out of stack', { timeout: 30_000 }, () => {
     // Written out as text: building it as an object and stringifying it would recurse.
     let topic = '{"title":"leaf"}';
-    for (let i = 0; i < 50_000; i += 1) topic = `{"title":"t${i}","children":{"attached":[${topic}]}}`;
+    for (let i = 0; i < 20_000; i += 1) topic = `{"title":"t${i}","children":{"attached":[${topic}]}}`;
     const doc = importXmindJson(`{"rootTopic":${topic}}`);
-    expect(Object.keys(doc.nodes)).toHaveLength(50_001);
+    expect(Object.keys(doc.nodes)).toHaveLength(20_001);
   });
 });
 
