@@ -6,7 +6,7 @@ import { generateStress } from '../../web/model/stress';
 import type { MapDocument } from '../../web/model/types';
 import { exportMarkdown, exportOpml, exportSvg, importMarkdown, importOpml, importXmind } from '../../web/io';
 import '../../web/io/testing/browserEntry';
-import type { PageOp } from './pageOps';
+import { repeatsFor, type PageOp } from './pageOps';
 
 interface Subject {
   doc: MapDocument;
@@ -67,28 +67,28 @@ function prepare(size: number): { topics: number; opml: string; bytes: Record<st
 declare const gc: (() => void) | undefined;
 
 // The page's clock ticks in tenths of a millisecond: small maps repeat the call until the time is long
-// enough to read, and every timing starts after a collection, so no call pays for its predecessor's garbage.
+// enough to read.
 function timed(run: () => unknown, repeats: number): number {
-  if (typeof gc === 'function') gc();
   const start = performance.now();
   for (let i = 0; i < repeats; i += 1) run();
   return (performance.now() - start) / repeats;
 }
 
-function round(size: number): Record<PageOp, number> {
+/** One op on one size; the wall time per call. The caller also reads the thread's CPU time around it. */
+function run(size: number, op: PageOp): number {
   const s = subjects.get(size)!;
-  const repeats = Math.max(1, Math.round(10_000 / size));
-  return {
-    'Markdown export': timed(() => exportMarkdown(s.doc), repeats),
-    'Markdown import': timed(() => importMarkdown(s.markdown), repeats),
-    'OPML export': timed(() => exportOpml(s.doc), repeats),
-    'OPML import': timed(() => importOpml(s.opml), repeats),
-    'SVG export': timed(() => exportSvg(s.doc, s.layout), repeats),
-    'XMind import': timed(() => importXmind(s.xmind), repeats),
-    'JSON.parse of the .qvplan': timed(() => JSON.parse(s.qvplan), repeats),
+  const calls: Record<PageOp, () => unknown> = {
+    'Markdown export': () => exportMarkdown(s.doc),
+    'Markdown import': () => importMarkdown(s.markdown),
+    'OPML export': () => exportOpml(s.doc),
+    'OPML import': () => importOpml(s.opml),
+    'SVG export': () => exportSvg(s.doc, s.layout),
+    'XMind import': () => importXmind(s.xmind),
+    'JSON.parse of the .qvplan': () => JSON.parse(s.qvplan),
   };
+  return timed(calls[op], repeatsFor(size));
 }
 
-const bench = { prepare, round };
+const bench = { prepare, run, collect: () => (typeof gc === 'function' ? gc() : undefined) };
 export type IoBench = typeof bench;
 (window as unknown as { ioBench: IoBench }).ioBench = bench;
