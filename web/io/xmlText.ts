@@ -20,8 +20,13 @@ const FULL_ESCAPES: Readonly<Record<string, string>> = {
 const FULL_SPECIAL = /[&<>"']/g;
 const FULL_SPECIAL_TEST = /[&<>"']/;
 
+// One test for the common case of a text that needs nothing done: no special and no forbidden character.
+// eslint-disable-next-line no-control-regex -- the forbidden characters are among those to find
+const NEEDS_WORK = /[&<>"'\u0000-\u0008\u000B\u000C\u000E-\u001F\uD800-\uDFFF\uFFFE\uFFFF]/;
+
 /** Text and attribute values of the SVG. */
 export function escapeXml(text: string): string {
+  if (!NEEDS_WORK.test(text)) return text;
   const clean = dropXmlInvalid(text);
   return FULL_SPECIAL_TEST.test(clean) ? clean.replace(FULL_SPECIAL, (c) => FULL_ESCAPES[c]) : clean;
 }
