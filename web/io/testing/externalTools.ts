@@ -1,0 +1,50 @@
+// Independent readers of the files we write, run as the programs a user would open them with.
+import { execFileSync, spawnSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+
+/** xmllint's complaints, empty when the text is well-formed XML. */
+export function xmllintErrors(xml: string): string {
+  const run = spawnSync('xmllint', ['--noout', '-'], { input: xml, encoding: 'utf8' });
+  if (run.error) throw run.error;
+  return run.status === 0 ? '' : run.stderr || `xmllint exited with ${run.status}`;
+}
+
+/** The SVG rendered to PNG bytes by librsvg. */
+export function rsvgRender(svg: string, zoom = 1): Buffer {
+  return execFileSync('rsvg-convert', ['--format=png', `--zoom=${zoom}`], { input: svg, maxBuffer: 1 << 28 });
+}
+
+/** Width and height from a PNG's header. */
+export function pngSize(png: Uint8Array): { width: number; height: number } {
+  const view = new DataView(png.buffer, png.byteOffset, png.byteLength);
+  if (view.getUint32(0) !== 0x89504e47) throw new Error('not a PNG');
+  return { width: view.getUint32(16), height: view.getUint32(20) };
+}
+
+export interface OpmlOutlineNode {
+  text?: string;
+  _note?: string;
+  subs?: OpmlOutlineNode[];
+}
+
+interface OpmlPackage {
+  parse(
+    text: string,
+    callback: (
+      error: unknown,
+      outline: { opml: { head: { title?: string }; body: OpmlOutlineNode } },
+    ) => void,
+  ): void;
+}
+
+const requireFromHere = createRequire(import.meta.url);
+
+/** The npm OPML package's reading of a text. */
+export function parseWithOpmlPackage(text: string): Promise<{ title?: string; body: OpmlOutlineNode }> {
+  const opml = requireFromHere('opml') as OpmlPackage;
+  return new Promise((resolve, reject) => {
+    opml.parse(text, (error, outline) =>
+      error ? reject(error) : resolve({ title: outline.opml.head.title, body: outline.opml.body }),
+    );
+  });
+}
