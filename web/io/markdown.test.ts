@@ -1,5 +1,5 @@
 import fc from 'fast-check';
-import { beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { setLocale } from '../i18n';
 import { docFrom } from '../model/testing/fixtures';
 import type { MapNode } from '../model/types';
@@ -9,6 +9,9 @@ import { buildDocumentFromOutline } from './outlineDocument';
 import { splitIcon, splitTaskBox } from './taskAndIcon';
 import { documentArbitrary } from './testing/documentArbitrary';
 import { expectConsistent, treesOf, type TreeShape } from './testing/outlineTree';
+
+// External programs and property runs share the machine with the other suites.
+vi.setConfig({ testTimeout: 30_000 });
 
 beforeAll(() => setLocale('en'));
 

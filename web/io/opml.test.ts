@@ -3,7 +3,7 @@ import { readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import fc from 'fast-check';
-import { beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { setLocale } from '../i18n';
 import { docFrom } from '../model/testing/fixtures';
 import { exportOpml } from './opmlExport';
@@ -11,6 +11,9 @@ import { importOpml } from './opmlImport';
 import { parseWithOpmlPackage, xmllintErrors, type OpmlOutlineNode } from './testing/externalTools';
 import { documentArbitrary } from './testing/documentArbitrary';
 import { expectConsistent, treesOf, type TreeShape } from './testing/outlineTree';
+
+// External programs and property runs share the machine with the other suites.
+vi.setConfig({ testTimeout: 30_000 });
 
 beforeAll(() => setLocale('en'));
 

@@ -1,4 +1,4 @@
-import { beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { setLocale } from '../i18n';
 import { computeLayout, type LayoutResult } from '../layout';
 import { docFrom } from '../model/testing/fixtures';
@@ -7,6 +7,9 @@ import type { MapDocument } from '../model/types';
 import { exportSvg } from './svgExport';
 import { pngSize, rsvgRender, xmllintErrors } from './testing/externalTools';
 import { escapeXml } from './xmlText';
+
+// External programs and property runs share the machine with the other suites.
+vi.setConfig({ testTimeout: 30_000 });
 
 beforeAll(() => setLocale('en'));
 

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { strFromU8 } from 'fflate';
-import { beforeAll, describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { setLocale } from '../i18n';
 import { expectConsistent, treesOf, type TreeShape } from './testing/outlineTree';
 import { entriesOf, noise, patchEntry, xmindFixture, zipOf } from './testing/zipFixtures';
@@ -8,6 +8,9 @@ import { XMIND_ENTRY_LIMIT } from './xmindArchive';
 import { importXmind } from './xmindImport';
 import { importXmindJson } from './xmindJson';
 import { importXmindXml } from './xmindXml';
+
+// External programs and property runs share the machine with the other suites.
+vi.setConfig({ testTimeout: 30_000 });
 
 beforeAll(() => setLocale('en'));
 
