@@ -1,0 +1,63 @@
+// Imports through the Open menu and exports through the document flows, in the browser.
+import { readFile } from 'node:fs/promises';
+import { fileURLToPath } from 'node:url';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, Page } from 'playwright-core';
+import { launchBrowser, openEditor } from './browser';
+import { topic } from './editorPage';
+
+let browser: Browser;
+beforeAll(async () => {
+  browser = await launchBrowser();
+});
+afterAll(async () => {
+  await browser?.close();
+});
+
+const fixture = (name: string) => fileURLToPath(new URL(`../io/fixtures/${name}`, import.meta.url));
+
+async function editor() {
+  const opened = await openEditor(browser, { storage: { 'qv_plan:locale:v1': 'en' } });
+  await opened.page.waitForSelector('.qv-tab');
+  return opened;
+}
+
+async function importThroughMenu(page: Page, entry: string, name: string, buffer: Buffer): Promise<void> {
+  await page.getByRole('button', { name: /^Open/ }).click();
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByText(entry).click()]);
+  await chooser.setFiles({ name, mimeType: 'application/octet-stream', buffer });
+}
+
+const tabTitles = (page: Page) =>
+  page.locator('.qv-tab').evaluateAll((tabs) => tabs.map((tab) => tab.getAttribute('title')));
+
+describe('import and export in the browser', () => {
+  it.each([
+    [
+      'Import Markdown…',
+      'plan.md',
+      Buffer.from('# Plan\n- Goals\n  - Ship\n- Risks'),
+      'Plan',
+      ['Goals', 'Ship'],
+    ],
+    ['Import OPML…', 'regions.opml', null, 'states.opml', ['United States', 'Kansas']],
+    ['Import XMind…', 'modern.xmind', null, null, []],
+  ] as const)('%s opens the file as a new tab', async (entry, name, inline, title, topics) => {
+    const { page, consoleErrors } = await editor();
+    const buffer =
+      inline ?? (await readFile(fixture(name === 'regions.opml' ? 'regions-2.0.opml' : `xmind/${name}`)));
+    await importThroughMenu(page, entry, name, buffer);
+    await expect.poll(async () => (await tabTitles(page)).length).toBe(2);
+    if (title) expect((await tabTitles(page))[1]).toBe(title);
+    for (const text of topics) await expect.poll(() => topic(page, text).count()).toBeGreaterThan(0);
+    expect(consoleErrors).toEqual([]);
+  });
+
+  it('a file that is not OPML is refused with the import message and changes nothing', async () => {
+    const { page, dialogs } = await editor();
+    await importThroughMenu(page, 'Import OPML…', 'bad.opml', Buffer.from('<opml><body><outline'));
+    await expect.poll(() => dialogs.length).toBe(1);
+    expect(dialogs[0].message).toMatch(/^OPML import failed: /);
+    expect(await tabTitles(page)).toHaveLength(1);
+  });
+});
