@@ -8,6 +8,11 @@ import { applyPaletteVars } from '../canvas/palette/applyPaletteVars';
 import { watchSearch } from '../canvas/topics/searchHits';
 import { useI18n } from '../i18n';
 import { getPalette } from '../layout';
+import { autosaveLinkFor, useAutosave } from '../storage/autosave';
+import { SettingsContainer } from '../storage/preferences/SettingsContainer';
+import { useSettings } from '../storage/preferences';
+import { recentFiles } from '../storage/recent';
+import { HistoryContainer } from '../storage/snapshots/HistoryContainer';
 import { useImagePaste } from './flows/useImagePaste';
 import { ShortcutsModal } from './frame/ShortcutsModal';
 import { StatusBar } from './frame/StatusBar';
@@ -29,7 +34,14 @@ export function App() {
 
   // Start-up, after the children's own first effects, in this order.
   // 1. Preferences: the node font size and the recent-files limit are applied here.
+  const preferences = useSettings();
   // 2-3. Autosave: the recovery prompt, then the store watch, its timer and its hide and unload listeners.
+  const clearAutosave = useAutosave({
+    store: editor.store,
+    intervalMs: preferences.settings.autosaveIntervalMs,
+    onRecover: (doc) => editor.store.getState().loadDoc(doc),
+  });
+  useEffect(() => autosaveLinkFor(editor.store).bind(clearAutosave), [editor, clearAutosave]);
   // 4. The palette's colour variables.
   useEffect(() => applyPaletteVars(palette), [palette]);
   // 5. The gestures are bound from the drawing that knows the viewport element (in the canvas view).
@@ -55,7 +67,7 @@ export function App() {
 
   return (
     <div className="qv-app">
-      <TopBar />
+      <TopBar recent={recentFiles} />
       <TabBar />
       <div className="qv-body">
         {/* The outline panel takes this column while it is open. */}
@@ -67,7 +79,9 @@ export function App() {
       <StatusBar />
       {/* Search bar, note popover, link editor, then: */}
       <ShortcutsModal />
-      {/* History, settings, AI settings, AI popover and command palette follow in this order. */}
+      <HistoryContainer />
+      <SettingsContainer preferences={preferences} />
+      {/* AI settings, AI popover and command palette follow in this order. */}
     </div>
   );
 }

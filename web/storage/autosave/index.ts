@@ -20,3 +20,4 @@ export {
   type AutosaveRecord,
 } from './autosaveRecord';
 export { formatAge } from './formatAge';
+export { autosaveLinkFor, createAutosaveLink, type AutosaveLink } from './autosaveLink';

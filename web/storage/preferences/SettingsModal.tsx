@@ -1,3 +1,4 @@
+import './SettingsModal.css';
 import { useEffect, type MouseEvent } from 'react';
 import { useI18n, type Locale } from '../../i18n';
 import { recentFiles } from '../recent/recentFiles';

@@ -1,3 +1,4 @@
+import './HistoryModal.css';
 import { useEffect, useMemo, useState, type MouseEvent } from 'react';
 import { useI18n } from '../../i18n';
 import type { MapDocument } from '../../model/types';

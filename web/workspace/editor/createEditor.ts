@@ -5,8 +5,12 @@ import { globalTimers, type EditorTimers } from '../../canvas/editor/timers';
 import { createUiStore } from '../../canvas/editor/uiStore';
 import type { LayoutResult } from '../../layout';
 import { useDocStore, type DocStore } from '../../model';
+import { autosaveLinkFor } from '../../storage/autosave';
 import { chooseFileBackend } from '../../storage/files/chooseFileBackend';
 import type { FileBackend } from '../../storage/files/fileBackend';
+import { imageIntake } from '../../storage/images';
+import { recentFiles } from '../../storage/recent';
+import { snapshotStore } from '../../storage/snapshots';
 import { COMMANDS } from '../commands/registry';
 import { createDocumentFlows, pageFlowDependencies } from '../flows/documentFlows';
 import type { LaterSeams } from '../flows/flowDependencies';
@@ -14,7 +18,7 @@ import { createThemePreference } from '../theme/useThemePreference';
 
 export interface EditorOptions {
   store?: DocStore;
-  /** The later Parts' services; missing ones keep their stand-ins. */
+  /** Services in place of the page's own (local storage, image intake) or of the stand-ins. */
   seams?: Partial<LaterSeams<LayoutResult>>;
   files?: FileBackend;
   timers?: EditorTimers;
@@ -28,13 +32,22 @@ export function createEditor(options: EditorOptions = {}): Editor {
   const files = options.files ?? chooseFileBackend();
   const ui = createUiStore();
   const { canvas, view } = createEditorCanvas(store, timers);
+  const storageSeams = {
+    recent: recentFiles,
+    snapshots: snapshotStore,
+    autosave: autosaveLinkFor(store),
+    images: imageIntake,
+  };
   return {
     store,
     ui,
     view,
     canvas,
     timers,
-    flows: createDocumentFlows(pageFlowDependencies(store, files, options.seams), { ui, view }),
+    flows: createDocumentFlows(pageFlowDependencies(store, files, { ...storageSeams, ...options.seams }), {
+      ui,
+      view,
+    }),
     theme: createThemePreference(),
     commands: options.commands ?? COMMANDS,
   };

@@ -1,0 +1,124 @@
+// A crash after an autosave: the program killed outright, restarted on the same data folder, offers the
+// document back through its native question, and the recovered document is the one edited before.
+import { after, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdtempSync, readFileSync, readdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { Shell, answerFileChooser, keys, waitFor, windowsNamed } from './driver.mjs';
+
+const AUTOSAVE_KEY = 'qv_plan:autosave:v1';
+
+// While the recovery question holds the page, the driver's scripts fail; the start waits it out.
+class PromptedShell extends Shell {
+  async exec(script, ...args) {
+    try {
+      return await super.exec(script, ...args);
+    } catch (error) {
+      if (this.prompted) throw error;
+      return [null, null];
+    }
+  }
+}
+
+// The executable the launch wrapper of this shell started: the child of the wrapper's shell process.
+function programPid(shell) {
+  const wrapper = join(shell.dir, 'launch.sh');
+  const pids = readdirSync('/proc').filter((name) => /^\d+$/.test(name));
+  const read = (pid, file) => {
+    try {
+      return readFileSync(`/proc/${pid}/${file}`, 'utf8');
+    } catch {
+      return '';
+    }
+  };
+  const parent = pids.find((pid) => read(pid, 'cmdline').split('\0').includes(wrapper));
+  assert.ok(parent, 'the launch wrapper runs');
+  const child = pids.find((pid) => read(pid, 'stat').replace(/^.*\) /, '').split(' ')[1] === parent);
+  assert.ok(child, 'the program runs');
+  return Number(child);
+}
+
+function windowWidth(id) {
+  return Number(/Width:\s+(\d+)/.exec(execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' }))[1]);
+}
+
+const shells = [];
+after(() => Promise.all(shells.map((shell) => shell.stop())));
+
+test('killed after an autosave, the restarted program offers the edited document and recovers it', async () => {
+  const first = await new Shell().start();
+  shells.push(first);
+  await first.exec("localStorage.setItem('qv_plan:locale:v1', 'en')");
+
+  // The tab title field, as a double click opens it and Enter commits it. (Typed keys do not reach a
+  // window that has no focus under a display without a window manager.)
+  const title = await first.exec(
+    `const tab = document.querySelector('.qv-tab.is-active');
+     tab.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
+     const field = document.querySelector('.qv-tab__edit');
+     field.value = 'Recovered plan';
+     field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+     return document.querySelector('.qv-tab.is-active').getAttribute('title');`,
+  );
+  assert.equal(title, 'Recovered plan');
+
+  // The default period is ten seconds.
+  const record = await waitFor(
+    'the autosave',
+    async () => {
+      const text = await first.exec('return localStorage.getItem(arguments[0])', AUTOSAVE_KEY);
+      return text && JSON.parse(text).doc.title === 'Recovered plan' ? JSON.parse(text) : null;
+    },
+    25_000,
+    250,
+  );
+  // The web view's storage reaches its database on a short delay of its own.
+  await sleep(3000);
+  process.kill(programPid(first), 'SIGKILL');
+  await waitFor('the program to end', () => first.exitCode() !== null);
+  await first.stop();
+  assert.notEqual(first.exitCode(), 0);
+
+  const second = new PromptedShell({ dataRoot: first.dataRoot });
+  shells.push(second);
+  const starting = second.start();
+  const question = await waitFor(
+    'the recovery question',
+    () => windowsNamed('Sorvia').find((id) => windowWidth(id) < 1280),
+    30_000,
+  );
+  await sleep(400);
+  keys(question, 'Return');
+  await starting;
+  second.prompted = true;
+
+  const tab = await waitFor('the recovered tab', () =>
+    second.exec(`const tab = document.querySelector('.qv-tab.is-active');
+      return tab && tab.getAttribute('title') === 'Recovered plan' ? { dirty: tab.classList.contains('is-dirty'), tabs: document.querySelectorAll('.qv-tab').length } : null;`),
+  );
+  // In place of the sample, dirty: it exists in no file yet.
+  assert.deepEqual(tab, { dirty: true, tabs: 1 });
+
+  // Saved through the native dialog, the file holds exactly the document that was autosaved.
+  const dir = mkdtempSync(join(tmpdir(), 'sorvia-recovery-'));
+  await second.exec(
+    "setTimeout(() => [...document.querySelectorAll('.qv-topbar__center button')].find((b) => b.textContent.includes('Save')).click(), 50)",
+  );
+  await waitFor('the save dialog', () => windowsNamed('Save')[0]);
+  await sleep(1000);
+  await answerFileChooser('Save', join(dir, 'recovered'));
+  const saved = await waitFor('the saved file', () => {
+    try {
+      return JSON.parse(readFileSync(join(dir, 'recovered.qvplan'), 'utf8'));
+    } catch {
+      return null;
+    }
+  });
+  assert.deepEqual(saved, record.doc);
+  await waitFor('the saved tab', () => second.exec("return !document.querySelector('.qv-tab.is-dirty')"));
+  assert.equal(await second.exec('return localStorage.getItem(arguments[0])', AUTOSAVE_KEY), null);
+  assert.equal(await second.close(), 0);
+});

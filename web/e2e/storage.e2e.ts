@@ -1,0 +1,285 @@
+// What the page keeps in local storage between runs: recent files, the autosave, snapshots and preferences.
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import type { OpenPageOptions } from './browser';
+import { editorSession } from './session';
+import { topic } from './editorPage';
+
+const session = editorSession();
+
+const AUTOSAVE_KEY = 'qv_plan:autosave:v1';
+const RECENT_KEY = 'qv_plan:recent:v1';
+const SETTINGS_KEY = 'qv_plan:settings:v1';
+const snapKey = (docId: string) => `qv_plan:snap:${docId}`;
+
+function start(options: OpenPageOptions = {}) {
+  return session.start({
+    ...options,
+    storage: { 'qv_plan:locale:v1': 'en', ...options.storage },
+  });
+}
+
+const settingsRecord = (autosaveIntervalMs: number) =>
+  JSON.stringify({ autosaveIntervalMs, nodeFontSizePx: 14, recentLimit: 10 });
+
+function documentJson(id: string, title: string, children: string[] = []): string {
+  const meta = { createdAt: 1, updatedAt: 1 };
+  const nodes: Record<string, unknown> = {
+    n_root: { id: 'n_root', parentId: null, text: title, children: children.map((_, i) => `n_${i}`), meta },
+  };
+  children.forEach((text, i) => {
+    nodes[`n_${i}`] = { id: `n_${i}`, parentId: 'n_root', text, children: [], meta };
+  });
+  return JSON.stringify({
+    version: 1,
+    id,
+    title,
+    rootId: 'n_root',
+    nodes,
+    connectors: [],
+    layout: { mode: 'map' },
+    theme: { preset: 'light' },
+    meta: { createdAt: 1, updatedAt: 1, appVersion: '0.1.0' },
+  });
+}
+
+async function openFromDisk(page: Page, name: string, content: string): Promise<void> {
+  await page.getByRole('button', { name: /^Open/ }).click();
+  const [chooser] = await Promise.all([
+    page.waitForEvent('filechooser'),
+    page.getByText('Open from disk…').click(),
+  ]);
+  await chooser.setFiles({ name, mimeType: 'application/json', buffer: Buffer.from(content) });
+}
+
+async function save(page: Page): Promise<void> {
+  const download = page.waitForEvent('download');
+  await page.getByRole('button', { name: 'Save', exact: true }).click();
+  await download;
+}
+
+async function renameActiveTab(page: Page, title: string): Promise<void> {
+  await page.locator('.qv-tab.is-active').dblclick();
+  await page.locator('.qv-tab__edit').fill(title);
+  await page.keyboard.press('Enter');
+}
+
+const activeTitle = (page: Page) => page.locator('.qv-tab.is-active').getAttribute('title');
+const stored = (page: Page, key: string) => page.evaluate((k) => localStorage.getItem(k), key);
+const storedJson = async <T>(page: Page, key: string): Promise<T | null> => {
+  const text = await stored(page, key);
+  return text === null ? null : (JSON.parse(text) as T);
+};
+
+/** Makes `setItem` refuse, as a full quota does, for keys starting with any of the prefixes. */
+async function refuseWrites(page: Page, prefixes: string[]): Promise<void> {
+  await page.evaluate((list) => {
+    const w = window as unknown as { __refused?: string[]; __realSetItem?: Storage['setItem'] };
+    w.__refused = list;
+    if (w.__realSetItem) return;
+    const real = Storage.prototype.setItem;
+    w.__realSetItem = real;
+    Storage.prototype.setItem = function (this: Storage, key: string, value: string) {
+      if ((w.__refused ?? []).some((prefix) => key.startsWith(prefix))) {
+        throw new DOMException('The quota has been exceeded.', 'QuotaExceededError');
+      }
+      real.call(this, key, value);
+    };
+  }, prefixes);
+}
+
+function warnings(page: Page): string[] {
+  const seen: string[] = [];
+  page.on('console', (msg) => {
+    if (msg.type() === 'warning') seen.push(msg.text());
+  });
+  return seen;
+}
+
+async function openSettings(page: Page) {
+  await page.getByRole('button', { name: 'Preferences' }).click();
+  return page.getByRole('dialog', { name: 'Preferences' });
+}
+
+async function historyRows(page: Page): Promise<string[]> {
+  return page
+    .locator('.qv-history__row')
+    .evaluateAll((rows) =>
+      rows.map(
+        (row) =>
+          `${row.querySelector('.qv-history__reason')?.className.split('--')[1]}:${row.querySelector('.qv-history__row-doctitle')?.textContent}`,
+      ),
+    );
+}
+
+describe('recent files', () => {
+  it('records opened and saved documents and reopens one from its cached copy after a reload', async () => {
+    const { page } = await start();
+    await openFromDisk(page, 'roadmap.qvplan', documentJson('d_roadmap', 'Roadmap', ['Q1', 'Q2']));
+    await expect.poll(() => activeTitle(page)).toBe('Roadmap');
+    await renameActiveTab(page, 'Roadmap 2');
+    await save(page);
+    const list = await storedJson<{
+      entries: { id: string; title: string; source: string; content?: string }[];
+    }>(page, RECENT_KEY);
+    expect(list?.entries.map((e) => [e.id, e.title, e.source])).toEqual([['d_roadmap', 'Roadmap 2', 'save']]);
+
+    await page.reload();
+    await page.locator('.qv-node').first().waitFor();
+    await page.getByRole('button', { name: /^Open/ }).click();
+    const row = page.locator('.qv-recent-row__main', { hasText: 'Roadmap 2' });
+    await expect.poll(() => row.textContent()).toMatch(/just now · 3 nodes · \d+ B/);
+    await row.click();
+    await expect.poll(() => activeTitle(page)).toBe('Roadmap 2');
+    expect(await topic(page, 'Q2').count()).toBe(1);
+  });
+});
+
+describe('autosave and recovery', () => {
+  it('writes on its period, offers the document at the next start and opens it dirty on OK', async () => {
+    const { page, dialogs } = await start({ answerDialogs: 'accept' });
+    const settings = await openSettings(page);
+    await settings.getByRole('button', { name: 'Every 5s' }).click();
+    await settings.getByRole('button', { name: 'Done' }).click();
+    expect(JSON.parse((await stored(page, SETTINGS_KEY))!).autosaveIntervalMs).toBe(5000);
+    await renameActiveTab(page, 'Edited before the crash');
+    await expect
+      .poll(async () => (await storedJson<{ doc: { title: string } }>(page, AUTOSAVE_KEY))?.doc.title, {
+        timeout: 12_000,
+      })
+      .toBe('Edited before the crash');
+
+    await page.reload();
+    await expect.poll(() => activeTitle(page)).toBe('Edited before the crash');
+    expect(dialogs.map((d) => d.type)).toEqual(['confirm']);
+    expect(dialogs[0].message).toMatch(/^An auto-saved document "Edited before the crash" from .* was found/);
+    expect(await page.locator('.qv-tab.is-active.is-dirty').count()).toBe(1);
+    // OK keeps the record until a save or another document replaces it.
+    expect(await stored(page, AUTOSAVE_KEY)).not.toBeNull();
+  });
+
+  it('writes when the page goes away even with the period off; Cancel at the prompt discards it', async () => {
+    const { page, dialogs } = await start({
+      answerDialogs: 'dismiss',
+      storage: { [SETTINGS_KEY]: settingsRecord(0) },
+    });
+    await renameActiveTab(page, 'Written on leaving');
+    expect(await stored(page, AUTOSAVE_KEY)).toBeNull();
+    await page.reload();
+    await expect.poll(() => dialogs.length).toBe(1);
+    expect(dialogs[0].message).toContain('"Written on leaving"');
+    expect(await activeTitle(page)).not.toBe('Written on leaving');
+    expect(await stored(page, AUTOSAVE_KEY)).toBeNull();
+  });
+
+  it('a refused write keeps the old record and the change, and the next period writes it', async () => {
+    const { page } = await start({ storage: { [SETTINGS_KEY]: settingsRecord(5000) } });
+    const warned = warnings(page);
+    await renameActiveTab(page, 'First');
+    await expect.poll(() => stored(page, AUTOSAVE_KEY), { timeout: 12_000 }).toContain('"First"');
+    await refuseWrites(page, [AUTOSAVE_KEY]);
+    await renameActiveTab(page, 'Second');
+    await expect.poll(() => warned.join('\n'), { timeout: 12_000 }).toContain('[autosave] write failed');
+    expect(await stored(page, AUTOSAVE_KEY)).toContain('"First"');
+    await refuseWrites(page, []);
+    await expect.poll(() => stored(page, AUTOSAVE_KEY), { timeout: 12_000 }).toContain('"Second"');
+  });
+});
+
+describe('history snapshots', () => {
+  it('lists the opened and saved versions and restores one, backing up the current document first', async () => {
+    const { page } = await start();
+    await openFromDisk(page, 'plan.qvplan', documentJson('d_plan', 'Plan', ['Draft']));
+    await expect.poll(() => activeTitle(page)).toBe('Plan');
+    await renameActiveTab(page, 'Plan revised');
+    await save(page);
+    await renameActiveTab(page, 'Plan unsaved');
+
+    await page.keyboard.press('Control+Shift+H');
+    const dialog = page.getByRole('dialog', { name: 'History Snapshots' });
+    await expect.poll(() => historyRows(page)).toEqual(['manual:Plan revised', 'open:Plan']);
+    await dialog.locator('.qv-history__row', { hasText: 'Document Opened' }).getByText('Restore').click();
+    await expect.poll(() => dialog.count()).toBe(0);
+    expect(await activeTitle(page)).toBe('Plan');
+    expect(await page.locator('.qv-tab.is-active.is-dirty').count()).toBe(0);
+
+    await page.getByRole('button', { name: 'History snapshots (Ctrl+Shift+H)' }).click();
+    await expect
+      .poll(() => historyRows(page))
+      .toEqual(['pre-restore:Plan unsaved', 'manual:Plan revised', 'open:Plan']);
+    await page.keyboard.press('Escape');
+    expect(await dialog.count()).toBe(0);
+  });
+
+  it('a restore whose backup cannot be stored does not go ahead and says why', async () => {
+    const { page, dialogs } = await start();
+    await openFromDisk(page, 'plan.qvplan', documentJson('d_plan', 'Plan'));
+    await expect.poll(() => activeTitle(page)).toBe('Plan');
+    await renameActiveTab(page, 'Keep me');
+    const before = await stored(page, snapKey('d_plan'));
+    await refuseWrites(page, ['qv_plan:snap:']);
+    await page.keyboard.press('Control+Shift+H');
+    await page.locator('.qv-history__row').getByText('Restore').click();
+    await expect
+      .poll(() => dialogs.map((d) => d.message))
+      .toEqual([expect.stringMatching(/^Failed to save: .+/)]);
+    expect(await activeTitle(page)).toBe('Keep me');
+    expect(await page.locator('.qv-tab.is-active.is-dirty').count()).toBe(1);
+    expect(await stored(page, snapKey('d_plan'))).toBe(before);
+  });
+
+  it('a save whose recent entry and snapshot are refused still saves, keeping what was stored', async () => {
+    const { page } = await start();
+    await openFromDisk(page, 'plan.qvplan', documentJson('d_plan', 'Plan'));
+    await expect.poll(() => activeTitle(page)).toBe('Plan');
+    const [recentBefore, snapsBefore] = [
+      await stored(page, RECENT_KEY),
+      await stored(page, snapKey('d_plan')),
+    ];
+    await refuseWrites(page, [RECENT_KEY, 'qv_plan:snap:']);
+    await renameActiveTab(page, 'Saved anyway');
+    await save(page);
+    await expect.poll(() => page.locator('.qv-tab.is-dirty').count()).toBe(0);
+    expect(await stored(page, RECENT_KEY)).toBe(recentBefore);
+    expect(await stored(page, snapKey('d_plan'))).toBe(snapsBefore);
+  });
+});
+
+describe('preferences', () => {
+  it('apply at once: the topic font size with the layout, the language, and the recent-list length', async () => {
+    const entries = Array.from({ length: 8 }, (_, i) => ({
+      id: `d_${i}`,
+      title: `Doc ${i}`,
+      name: `doc${i}.qvplan`,
+      size: 10,
+      nodeCount: 1,
+      savedAt: Date.now() - i * 60_000,
+      source: 'open',
+    }));
+    const { page } = await start({ storage: { [RECENT_KEY]: JSON.stringify({ entries }) } });
+    const root = page.locator('.qv-node.is-root');
+    const child = page.locator('.qv-node:not(.is-root)').first();
+    const fontOf = (el: typeof root) => el.evaluate((node) => getComputedStyle(node).fontSize);
+    const [childFont, childBox] = [await fontOf(child), await child.boundingBox()];
+    expect(childFont).toBe('14px');
+
+    const settings = await openSettings(page);
+    await settings.getByRole('button', { name: '18 px' }).click();
+    await expect.poll(() => fontOf(child)).toBe('18px');
+    expect(await fontOf(root)).toBe('20px');
+    // The boxes are measured again and the layout moves the topics apart.
+    await expect.poll(async () => (await child.boundingBox())!.height).toBeGreaterThan(childBox!.height);
+    await expect.poll(async () => (await child.boundingBox())!.x).not.toBe(childBox!.x);
+
+    await settings.getByRole('button', { name: '5 items', exact: true }).click();
+    expect((await storedJson<{ entries: unknown[] }>(page, RECENT_KEY))?.entries).toHaveLength(5);
+
+    await settings.getByRole('button', { name: '中文' }).click();
+    await expect.poll(() => page.locator('.qv-settings__title').textContent()).toBe('偏好设置');
+    expect(await page.getByRole('button', { name: /^打开/ }).count()).toBe(1);
+
+    await page.reload();
+    await page.locator('.qv-node').first().waitFor();
+    expect(await fontOf(page.locator('.qv-node:not(.is-root)').first())).toBe('18px');
+  });
+});
