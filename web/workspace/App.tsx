@@ -1,6 +1,7 @@
 import './App.css';
 import { useEffect, useMemo, useRef } from 'react';
 import { useStore } from 'zustand';
+import { AiPopoverContainer, AiSettingsContainer } from '../ai';
 import { useAiStaggerListener } from '../canvas/animation/useAiStaggerListener';
 import { CanvasView } from '../canvas/CanvasView';
 import { useEditor, useUi } from '../canvas/editor/EditorContext';
@@ -67,7 +68,10 @@ export function App() {
       <StatusBar />
       {/* Search bar, note popover, link editor, then: */}
       <ShortcutsModal />
-      {/* History, settings, AI settings, AI popover and command palette follow in this order. */}
+      {/* History and settings, then: */}
+      <AiSettingsContainer />
+      <AiPopoverContainer />
+      {/* The command palette follows. */}
     </div>
   );
 }
