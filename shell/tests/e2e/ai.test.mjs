@@ -85,8 +85,8 @@ const PAGE_HELPERS = `
   }
   return true;`;
 
-async function startShell() {
-  const shell = await new Shell({ dataRoot }).start();
+async function startShell(options = { dataRoot }) {
+  const shell = await new Shell(options).start();
   shells.push(shell);
   await waitFor('the map', () => shell.exec("return !!document.querySelector('.qv-canvas .qv-node')"));
   await shell.run(PAGE_HELPERS);
@@ -102,17 +102,35 @@ async function runExpand(shell) {
   await page(shell, "t.click('.qv-ai-popover__action'); return true;");
 }
 
+async function configure(shell, endpoint) {
+  await page(shell, "t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
+  await waitFor('the settings dialog', () => textOf(shell, '.qv-ai-settings__status'));
+  await page(shell, "t.click('.qv-ai-settings__add'); return true;");
+  await page(shell, "t.fill('#qv-ai-endpoint', args[0]); return true;", endpoint);
+  await page(shell, "t.fill('#qv-ai-key', args[0]); return true;", KEY);
+  await waitFor('the provider to be ready', async () =>
+    /is-ready/.test(await shell.exec("return document.querySelector('.qv-ai-settings__status').className")),
+  );
+  await page(shell, "t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
+}
+
+test('the shipped program refuses the certificate the test build trusts', async () => {
+  const shipped = await startShell({ dataRoot: join(folder, 'shipped'), binary: process.env.SORVIA_SHIPPED_BIN });
+  const before = requests.length;
+  await configure(shipped, `https://${HOST}/s/topics`);
+  await runExpand(shipped);
+  const line = await waitFor('the refusal', async () => {
+    const text = (await textOf(shipped, '.qv-ai-popover__status')) ?? '';
+    return text.includes('✗') ? text : null;
+  });
+  assert.match(line, /Network error/);
+  assert.equal(requests.length, before);
+  assert.equal(await shipped.close(), 0);
+});
+
 test('the key is kept in the Secret Service and a streamed expansion arrives over HTTPS', async () => {
   const first = await startShell();
-  await page(first, "t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
-  await waitFor('the settings dialog', () => textOf(first, '.qv-ai-settings__status'));
-  await page(first, "t.click('.qv-ai-settings__add'); return true;");
-  await page(first, "t.fill('#qv-ai-endpoint', args[0]); return true;", `https://${HOST}/s/topics`);
-  await page(first, "t.fill('#qv-ai-key', args[0]); return true;", KEY);
-  await waitFor('the provider to be ready', async () =>
-    /is-ready/.test(await first.exec("return document.querySelector('.qv-ai-settings__status').className")),
-  );
-  await page(first, "t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
+  await configure(first, `https://${HOST}/s/topics`);
   await runExpand(first);
   await waitFor('the added topics', async () => /Added 2/.test((await textOf(first, '.qv-ai-popover__status')) ?? ''));
   assert.equal(requests.at(-1).bearer, KEY);
