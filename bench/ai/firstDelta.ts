@@ -93,11 +93,14 @@ async function configure(page: Page, endpoint: string): Promise<void> {
 /** Runs the expansion `rounds` times on one page and returns each round's figures. */
 export async function measureFirstDelta(distDir: string, rounds: number): Promise<FirstDeltaSample[]> {
   const folder = await mkdtemp(join(tmpdir(), 'sorvia-ai-bench-'));
-  const certificate = await createTestCertificate(folder);
+  // The page's policy admits https on the default port only; 127.0.0.3 keeps clear of the tests' services.
+  const host = '127.0.0.3';
+  const certificate = await createTestCertificate(folder, [host]);
   // The idle page gets the first delta alone, then the rest of a short list.
   const pieces = ['["话题一", "话', '题二", "话题三"]'];
   const server = await startAiTestServer({
     tls: certificate,
+    host,
     port: 443,
     scenarios: {
       first: {
