@@ -1,4 +1,10 @@
-import { test } from 'vitest';
+import { mkdtemp, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { build } from 'vite';
+import { expect, test } from 'vitest';
+import { measureFirstDelta, type FirstDeltaSample } from './ai/firstDelta';
 import { parseNodeList } from '../web/ai/prompts/parseReply';
 import { generateSample } from '../web/model/sample';
 import { createDocStore } from '../web/model/store';
@@ -8,8 +14,25 @@ import type { MapNode } from '../web/model/types';
 // undoable step through the store's action. Beside it, the floor of the same work done by hand:
 // JSON.parse of the same text and n plain topic records put into a copy of the topic map. Growth
 // per tenfold of n should stay linear (10; target at most 12). Sizes take turns within each round.
-// The time from the first streamed byte to the first drawn delta needs the wired popover in
-// Chromium and is measured there once the views are wired.
+// Then, in Chromium, the time from the first streamed byte of a reply to the first drawn delta,
+// beside a bare text node given the same bytes (bench/ai/firstDelta.ts).
+
+/** The production page, as the desktop program ships it. */
+async function buildPage(outDir: string): Promise<void> {
+  // The test runner sets NODE_ENV to "test", which would bundle the development build of React.
+  const env = process.env.NODE_ENV;
+  process.env.NODE_ENV = 'production';
+  try {
+    await build({
+      mode: 'production',
+      configFile: fileURLToPath(new URL('../vite.config.ts', import.meta.url)),
+      logLevel: 'warn',
+      build: { outDir, emptyOutDir: true },
+    });
+  } finally {
+    process.env.NODE_ENV = env;
+  }
+}
 
 const SIZES = [200, 2_000, 20_000];
 const ROUNDS = 15;
@@ -110,5 +133,34 @@ test('assistant reply parsed and added in one step, against reply length', () =>
   console.log('parse + add against its floor:');
   console.table(ratio);
   console.log(`Largest growth of parse + add per tenfold: ${worst.toFixed(1)} (target ≤ 12)`);
-  console.log('First streamed byte to first drawn delta: measured in Chromium once the popover is wired.');
+});
+
+const FIRST_DELTA_ROUNDS = 15;
+const FRAME_MS = 1000 / 60;
+
+test('first streamed byte to first drawn delta, in Chromium', async () => {
+  const dir = await mkdtemp(join(tmpdir(), 'sorvia-ai-page-'));
+  try {
+    await buildPage(dir);
+    const samples = await measureFirstDelta(dir, FIRST_DELTA_ROUNDS);
+    const pick = (key: keyof FirstDeltaSample) => median(samples.map((s) => s[key]));
+    const row = (ours: number, ref: number) => ({
+      'popover ms': ours.toFixed(2),
+      'bare text node ms': ref.toFixed(2),
+      ratio: `${(ours / ref).toFixed(1)}×`,
+    });
+    console.log(`\nFirst streamed byte to first drawn delta: medians of ${samples.length} runs`);
+    console.table({
+      'to the change in the page': row(pick('oursCommit'), pick('refCommit')),
+      'to the next frame': row(pick('oursFrame'), pick('refFrame')),
+    });
+    const frame = pick('oursFrame');
+    console.log(
+      `Popover to the next frame: ${frame.toFixed(2)} ms against one 60 Hz frame of ${FRAME_MS.toFixed(2)} ms ` +
+        `(${(frame / FRAME_MS).toFixed(2)} of the frame)`,
+    );
+    expect(samples.every((s) => s.oursFrame >= s.oursCommit)).toBe(true);
+  } finally {
+    await rm(dir, { recursive: true, force: true });
+  }
 });

@@ -202,6 +202,24 @@ void setIcon(GtkWindow* window) {
   g_object_unref(pixbuf);
 }
 
+#ifdef SORVIA_TEST_TRUST
+// Test builds only: the certificate of the test's own HTTPS service, for the one host it names.
+void trustTestCertificate(WebKitWebContext* context) {
+  const char* file = g_getenv("SORVIA_TEST_TRUST_CERT");
+  const char* host = g_getenv("SORVIA_TEST_TRUST_HOST");
+  if (!file || !host) return;
+  GError* failure = nullptr;
+  GTlsCertificate* certificate = g_tls_certificate_new_from_file(file, &failure);
+  if (!certificate) {
+    g_printerr("test trust: %s\n", failure->message);
+    g_error_free(failure);
+    return;
+  }
+  webkit_web_context_allow_tls_certificate_for_host(context, certificate, host);
+  g_object_unref(certificate);
+}
+#endif
+
 class Module : public WebviewModule {
  public:
   GtkWidget* createWindow(const WebviewSpec& spec, WebviewHost& host, std::string& error) override {
@@ -220,6 +238,9 @@ class Module : public WebviewModule {
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, spec.scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, spec.scheme.c_str());
+#ifdef SORVIA_TEST_TRUST
+    trustTestCertificate(context);
+#endif
     if (spec.automation) {
       webkit_web_context_set_automation_allowed(context, TRUE);
       g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), s);

@@ -51,6 +51,8 @@ export {
   type AssistantActions,
 } from './popover/AiAssistantPopover';
 export { AiSettingsModal, type AiSettingsModalProps } from './settingsDialog/AiSettingsModal';
+export { AiPopoverContainer } from './popover/AiPopoverContainer';
+export { AiSettingsContainer } from './settingsDialog/AiSettingsContainer';
 export { ProviderForm, type ProviderFormProps } from './settingsDialog/ProviderForm';
 export { FormRow, type FormRowProps } from './settingsDialog/FormRow';
 export { providerKindOptions } from './settingsDialog/providerPatches';

@@ -1,6 +1,7 @@
 import './App.css';
 import { useEffect, useMemo, useRef } from 'react';
 import { useStore } from 'zustand';
+import { AiPopoverContainer, AiSettingsContainer } from '../ai';
 import { useAiStaggerListener } from '../canvas/animation/useAiStaggerListener';
 import { CanvasView } from '../canvas/CanvasView';
 import { useEditor, useUi } from '../canvas/editor/EditorContext';
@@ -81,7 +82,9 @@ export function App() {
       <ShortcutsModal />
       <HistoryContainer />
       <SettingsContainer preferences={preferences} />
-      {/* AI settings, AI popover and command palette follow in this order. */}
+      <AiSettingsContainer />
+      <AiPopoverContainer />
+      {/* The command palette follows. */}
     </div>
   );
 }

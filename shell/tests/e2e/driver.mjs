@@ -92,8 +92,9 @@ export async function answerFileChooser(title, path) {
 }
 
 export class Shell {
-  constructor({ dataRoot, args = [] } = {}) {
+  constructor({ dataRoot, args = [], binary = bin } = {}) {
     this.args = args;
+    this.binary = binary;
     this.dir = mkdtempSync(join(tmpdir(), 'sorvia-e2e-'));
     this.dataRoot = dataRoot ?? join(this.dir, 'xdg');
     mkdirSync(this.dataRoot, { recursive: true });
@@ -113,11 +114,11 @@ export class Shell {
   }
 
   async start() {
-    if (!bin) throw new Error('SORVIA_BIN is not set');
+    if (!this.binary) throw new Error('SORVIA_BIN is not set');
     const wrapper = join(this.dir, 'launch.sh');
     writeFileSync(
       wrapper,
-      `#!/bin/sh\ndate +%s%N > '${this.dir}/start'\n'${bin}' "$@" 2> '${this.dir}/stderr'\necho $? > '${this.dir}/exit'\n`,
+      `#!/bin/sh\ndate +%s%N > '${this.dir}/start'\n'${this.binary}' "$@" 2> '${this.dir}/stderr'\necho $? > '${this.dir}/exit'\n`,
     );
     chmodSync(wrapper, 0o755);
     this.port = await freePort();

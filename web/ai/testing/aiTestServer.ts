@@ -28,10 +28,13 @@ export interface AiTestServerOptions {
   /** PEM texts; with them the server speaks HTTPS. */
   tls?: { key: string; cert: string };
   scenarios?: Record<string, ScenarioSource>;
+  /** A loopback address other than 127.0.0.1, and a fixed port (the page's policy admits https on 443 only). */
+  host?: string;
+  port?: number;
 }
 
 export interface AiTestServer {
-  /** "http://127.0.0.1:port" or "https://127.0.0.1:port". */
+  /** "http://127.0.0.1:port" or "https://127.0.0.1:port" (without the port when it is the default). */
   origin: string;
   /** The provider endpoint that selects `scenario`. */
   endpoint(scenario: string): string;
@@ -174,10 +177,18 @@ export async function startAiTestServer(options: AiTestServerOptions = {}): Prom
   const server: Server = options.tls
     ? createHttpsServer({ key: options.tls.key, cert: options.tls.cert }, listener)
     : createHttpServer(listener);
-  await new Promise<void>((ready) => server.listen(0, '127.0.0.1', ready));
+  const host = options.host ?? '127.0.0.1';
+  await new Promise<void>((ready, fail) => {
+    server.once('error', fail);
+    server.listen(options.port ?? 0, host, () => {
+      server.off('error', fail);
+      ready();
+    });
+  });
   const address = server.address();
   const port = typeof address === 'object' && address ? address.port : 0;
-  const origin = `${options.tls ? 'https' : 'http'}://127.0.0.1:${port}`;
+  const scheme = options.tls ? 'https' : 'http';
+  const origin = port === (options.tls ? 443 : 80) ? `${scheme}://${host}` : `${scheme}://${host}:${port}`;
 
   return {
     origin,

@@ -13,8 +13,11 @@ export interface TestCertificate {
   certPath: string;
 }
 
-/** Writes key.pem and cert.pem into `folder` (a temporary folder of the test). */
-export async function createTestCertificate(folder: string): Promise<TestCertificate> {
+/** Writes key.pem and cert.pem for the loopback `hosts` into `folder` (a temporary folder of the test). */
+export async function createTestCertificate(
+  folder: string,
+  hosts: readonly string[] = ['127.0.0.1'],
+): Promise<TestCertificate> {
   const keyPath = join(folder, 'key.pem');
   const certPath = join(folder, 'cert.pem');
   await run('openssl', [
@@ -30,9 +33,9 @@ export async function createTestCertificate(folder: string): Promise<TestCertifi
     '-days',
     '2',
     '-subj',
-    '/CN=127.0.0.1',
+    `/CN=${hosts[0] ?? '127.0.0.1'}`,
     '-addext',
-    'subjectAltName=IP:127.0.0.1,DNS:localhost',
+    `subjectAltName=${[...hosts.map((h) => `IP:${h}`), 'DNS:localhost'].join(',')}`,
   ]);
   return { key: await readFile(keyPath, 'utf8'), cert: await readFile(certPath, 'utf8'), keyPath, certPath };
 }

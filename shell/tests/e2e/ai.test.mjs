@@ -1,0 +1,196 @@
+// The assistant in the desktop program: the key goes to the session's Secret Service and comes back after
+// a restart, replies stream from a loopback HTTPS service whose certificate only the test build trusts,
+// and the key shows up nowhere it must not.
+import { test, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { createServer } from 'node:https';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { Shell, waitFor } from './driver.mjs';
+
+const KEY = 'sk-desktop-LEAK-93b2e1';
+// The page's policy admits https on the default port only; 127.0.0.2 keeps clear of the browser tests.
+const HOST = '127.0.0.2';
+
+const folder = mkdtempSync(join(tmpdir(), 'sorvia-ai-shell-'));
+execFileSync('openssl', [
+  ...['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2', '-subj', `/CN=${HOST}`],
+  ...['-keyout', join(folder, 'key.pem'), '-out', join(folder, 'cert.pem')],
+  ...['-addext', `subjectAltName=IP:${HOST}`],
+], { stdio: 'ignore' });
+
+const sse = (content) => `data: ${JSON.stringify({ choices: [{ delta: { content } }] })}\n\n`;
+const requests = [];
+const server = createServer(
+  { key: readFileSync(join(folder, 'key.pem')), cert: readFileSync(join(folder, 'cert.pem')) },
+  async (req, res) => {
+    const cors = {
+      'Access-Control-Allow-Origin': '*',
+      'Access-Control-Allow-Methods': 'POST, OPTIONS',
+      'Access-Control-Allow-Headers': 'authorization, content-type',
+    };
+    if (req.method === 'OPTIONS') return res.writeHead(204, cors).end();
+    let body = '';
+    for await (const part of req) body += part;
+    const bearer = (req.headers.authorization ?? '').replace(/^Bearer /, '');
+    requests.push({ path: req.url, bearer, body });
+    if (req.url.startsWith('/s/echo/')) {
+      res.writeHead(401, { ...cors, 'Content-Type': 'application/json' });
+      return res.end(JSON.stringify({ error: { message: `Incorrect API key provided: ${bearer}` } }));
+    }
+    res.writeHead(200, { ...cors, 'Content-Type': 'text/event-stream' });
+    res.flushHeaders();
+    for (const piece of ['["Desk', 'top one", "Desktop', ' two"]']) {
+      res.write(sse(piece));
+      await new Promise((ok) => setTimeout(ok, 20));
+    }
+    res.end('data: [DONE]\n\n');
+  },
+);
+await new Promise((ok, fail) => server.once('error', fail).listen(443, HOST, ok));
+process.env.SORVIA_TEST_TRUST_CERT = join(folder, 'cert.pem');
+process.env.SORVIA_TEST_TRUST_HOST = HOST;
+
+const dataRoot = join(folder, 'xdg');
+const shells = [];
+after(async () => {
+  for (const shell of shells) await shell.stop();
+  server.close();
+  rmSync(folder, { recursive: true, force: true });
+});
+
+// Page helpers: keys on the window as the key table hears them, fields filled as React sees typing.
+const PAGE_HELPERS = `
+  window.__t = {
+    key(key, mods) { window.dispatchEvent(new KeyboardEvent('keydown', { key, bubbles: true, cancelable: true, ...mods })); },
+    fill(sel, value) {
+      const el = document.querySelector(sel);
+      Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(el, value);
+      el.dispatchEvent(new Event('input', { bubbles: true }));
+    },
+    click(sel) { document.querySelector(sel).click(); },
+    selectRoot() {
+      const box = document.querySelector('.qv-node.is-root');
+      box.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, button: 0, isPrimary: true, pointerId: 1 }));
+      window.dispatchEvent(new PointerEvent('pointerup', { bubbles: true, button: 0, isPrimary: true, pointerId: 1 }));
+    },
+    text(sel) { return document.querySelector(sel)?.textContent ?? null; },
+  };
+  window.__log = [];
+  for (const level of ['log', 'info', 'warn', 'error', 'debug']) {
+    const original = console[level].bind(console);
+    console[level] = (...args) => { window.__log.push(args.map(String).join(' ')); original(...args); };
+  }
+  return true;`;
+
+async function startShell(options = { dataRoot }) {
+  const shell = await new Shell(options).start();
+  shells.push(shell);
+  await waitFor('the map', () => shell.exec("return !!document.querySelector('.qv-canvas .qv-node')"));
+  await shell.run(PAGE_HELPERS);
+  return shell;
+}
+
+const page = (shell, body, ...args) => shell.run(`const t = window.__t; ${body}`, ...args);
+const textOf = (shell, selector) => page(shell, 'return t.text(args[0]);', selector);
+
+async function runExpand(shell) {
+  await page(shell, "t.selectRoot(); t.key('j', { ctrlKey: true }); return true;");
+  await waitFor('the popover', () => textOf(shell, '.qv-ai-popover__title'));
+  await page(shell, "t.click('.qv-ai-popover__action'); return true;");
+}
+
+async function configure(shell, endpoint) {
+  await page(shell, "t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
+  await waitFor('the settings dialog', () => textOf(shell, '.qv-ai-settings__status'));
+  await page(shell, "t.click('.qv-ai-settings__add'); return true;");
+  await page(shell, "t.fill('#qv-ai-endpoint', args[0]); return true;", endpoint);
+  await page(shell, "t.fill('#qv-ai-key', args[0]); return true;", KEY);
+  await waitFor('the provider to be ready', async () =>
+    /is-ready/.test(await shell.exec("return document.querySelector('.qv-ai-settings__status').className")),
+  );
+  await page(shell, "t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
+}
+
+test('the shipped program refuses the certificate the test build trusts', async () => {
+  const shipped = await startShell({ dataRoot: join(folder, 'shipped'), binary: process.env.SORVIA_SHIPPED_BIN });
+  const before = requests.length;
+  await configure(shipped, `https://${HOST}/s/topics`);
+  await runExpand(shipped);
+  const line = await waitFor('the refusal', async () => {
+    const text = (await textOf(shipped, '.qv-ai-popover__status')) ?? '';
+    return text.includes('✗') ? text : null;
+  });
+  assert.match(line, /Network error/);
+  assert.equal(requests.length, before);
+  assert.equal(await shipped.close(), 0);
+});
+
+test('the key is kept in the Secret Service and a streamed expansion arrives over HTTPS', async () => {
+  const first = await startShell();
+  await configure(first, `https://${HOST}/s/topics`);
+  await runExpand(first);
+  await waitFor('the added topics', async () => /Added 2/.test((await textOf(first, '.qv-ai-popover__status')) ?? ''));
+  assert.equal(requests.at(-1).bearer, KEY);
+  // Let the credential write land before the window goes.
+  await new Promise((ok) => setTimeout(ok, 500));
+  assert.equal(await first.close(), 0);
+
+  // A new start reads the key back from the keyring: the provider is ready and the service sees it.
+  const second = await startShell();
+  const before = requests.length;
+  await runExpand(second);
+  await waitFor('the added topics after a restart', async () =>
+    /Added 2/.test((await textOf(second, '.qv-ai-popover__status')) ?? ''),
+  );
+  assert.equal(requests.length, before + 1);
+  assert.equal(requests.at(-1).bearer, KEY);
+  const stored = await second.exec("return localStorage.getItem('qv_plan:ai:v1')");
+  assert.match(stored, /s\/topics/);
+  assert.ok(!stored.includes(KEY));
+
+  // A service that echoes the key: the page shows it masked.
+  await page(second, "t.key('Escape'); t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
+  await waitFor('the settings dialog', () => textOf(second, '.qv-ai-settings__status'));
+  await page(second, "t.fill('#qv-ai-endpoint', args[0]); return true;", `https://${HOST}/s/echo`);
+  await page(second, "t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
+  await runExpand(second);
+  const failure = await waitFor('the error', async () => {
+    const line = (await textOf(second, '.qv-ai-popover__status')) ?? '';
+    return line.includes('✗') ? line : null;
+  });
+  assert.match(failure, /\*\*\*/);
+  assert.equal(requests.at(-1).bearer, KEY);
+
+  // With the dialog open its password field holds the key: the one place it may show.
+  await page(second, "t.key('Escape'); t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
+  await waitFor('the key field', async () => (await second.exec("return document.querySelector('#qv-ai-key')?.value")) === KEY);
+  const places = await second.exec(`
+    const key = arguments[0]; const found = [];
+    for (const el of document.querySelectorAll('*')) {
+      const password = el instanceof HTMLInputElement && el.type === 'password';
+      for (const attr of el.attributes) if (!(password && attr.name === 'value') && attr.value.includes(key)) found.push(el.tagName + '[' + attr.name + ']');
+      if (el instanceof HTMLInputElement && !password && el.value.includes(key)) found.push(el.tagName + '.value');
+    }
+    if (document.body.innerText.includes(key)) found.push('text');
+    if (JSON.stringify(Object.entries(localStorage)).includes(key)) found.push('localStorage');
+    if (window.__log.join('\\n').includes(key)) found.push('console');
+    return found;`, KEY);
+  assert.deepEqual(places, []);
+  assert.equal(await second.close(), 0);
+
+  for (const shell of shells) assert.ok(!shell.stderr.includes(KEY), 'the key reached standard error');
+  // Every file the program wrote: its data, cache and configuration folders.
+  const written = [];
+  const walk = (dir) => {
+    for (const name of readdirSync(dir)) {
+      const path = join(dir, name);
+      if (statSync(path).isDirectory()) walk(path);
+      else if (readFileSync(path).includes(KEY)) written.push(path);
+    }
+  };
+  walk(dataRoot);
+  assert.deepEqual(written, []);
+});
