@@ -4,7 +4,8 @@
 // page is also measured inside the desktop program (WebKitGTK under Xvfb) when it is built. Prints both
 // figures with their ratios; only soundness is asserted, never a time.
 //
-// Options (environment): BENCH_SIZES=1000,5000 and BENCH_ROUNDS=n narrow a run; BENCH_DESKTOP=0 skips the
+// Options (environment): BENCH_TRACE=1 adds a performance trace of one pan of the largest map at the fit
+// scale, by category; BENCH_SIZES=1000,5000 and BENCH_ROUNDS=n narrow a run; BENCH_DESKTOP=0 skips the
 // desktop program.
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
@@ -16,6 +17,7 @@ import { renderReport, type SizeResult } from './render/report';
 import { median, type ViewFigures } from './render/rounds.mjs';
 import { servePages, type ServedPages } from './render/pages';
 import { stressTree, type StressTree } from './render/stressTrees';
+import { busyPerFrame, traceReport } from './render/trace';
 
 const SIZES = (process.env.BENCH_SIZES ?? '1000,5000,10000').split(',').map(Number);
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 3);
@@ -138,4 +140,16 @@ test('rendering of stress maps beside the peer view and inside the desktop progr
     });
   }
   console.log(renderReport(results, ROUNDS));
+
+  if (process.env.BENCH_TRACE === '1') {
+    const tree = stressTree(Math.max(...SIZES));
+    const files = await writeFiles(tree);
+    const trace = await traceReport(browser, pages, tree, files);
+    console.log(trace.text);
+    // Self times never add up to more than the pan took: nothing is counted twice.
+    for (const s of [trace.ours, trace.peer]) {
+      expect(busyPerFrame(s)).toBeGreaterThan(0);
+      expect(busyPerFrame(s)).toBeLessThanOrEqual((s.wallMs / s.frames) * 1.001);
+    }
+  }
 });
