@@ -1,239 +1,155 @@
-// Renders stress maps of 1,000, 5,000 and 10,000 topics in headless Chromium, in our page (opened from
-// disk through its own open flow) and in a widely used open-source mind-map view given the same trees, and
-// prints both sets of figures with their ratios. Only soundness is asserted, never a time.
+// Renders stress maps of 1,000, 5,000 and 10,000 topics in headless Chromium, in our page and in a widely used
+// open-source mind-map view given the same trees, box sizes and viewport, each opening its file from disk with
+// Ctrl+O; both are measured at our fit scale and at scale 1 on the central topic, in interleaved rounds. Our
+// page is also measured inside the desktop program (WebKitGTK under Xvfb) when it is built. Prints both
+// figures with their ratios; only soundness is asserted, never a time.
+//
+// Options (environment): BENCH_TRACE=1 adds a performance trace of one pan of the largest map at the fit
+// scale, by category; BENCH_SIZES=1000,5000 and BENCH_ROUNDS=n narrow a run; BENCH_DESKTOP=0 skips the
+// desktop program.
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
-import { chromium, type Browser, type Page } from 'playwright-core';
+import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import {
-  installPaintProbe,
-  keyToNewElement,
-  median,
-  quantile,
-  waitForQuiet,
-  wheelFrames,
-} from './render/probes';
+import { launchChromium, oursRound, peerRound, type OursRound, type RoundFigures } from './render/chromium';
+import { startDesktop, type DesktopFigures, type DesktopRunner } from './render/desktop';
+import { renderReport, type SizeResult } from './render/report';
+import { median, type ViewFigures } from './render/rounds.mjs';
 import { servePages, type ServedPages } from './render/pages';
 import { stressTree, type StressTree } from './render/stressTrees';
+import { busyPerFrame, traceReport } from './render/trace';
 
-const SIZES = [1_000, 5_000, 10_000];
-const WHEEL_FRAMES = 240;
-/** Fresh loads per engine and size, interleaved; each figure is the median over them. */
-const ROUNDS = 3;
+const SIZES = (process.env.BENCH_SIZES ?? '1000,5000,10000').split(',').map(Number);
+const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 3);
 const WARMUP_SIZE = 300;
-const ADD_CHILD_REPEATS = 5;
-const FRAME_BUDGET_MS = 1000 / 60;
-
-/** Frames as fast as the page can draw them, so frame times show the work rather than the display's rate. */
-const CHROMIUM_ARGS = [
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-gpu-vsync',
-  '--disable-frame-rate-limit',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--no-first-run',
-];
-
-interface Figures {
-  loadMs: number;
-  panMedian: number;
-  panP95: number;
-  zoomMedian: number;
-  zoomP95: number;
-  addChildMs: number;
-}
-
-interface Engine {
-  name: string;
-  /** Opens a fresh page showing the tree and returns the time from the start of loading to the settled map. */
-  load(browser: Browser, tree: StressTree): Promise<{ page: Page; loadMs: number }>;
-  wheelTarget: string;
-  /** Selects the main root so the next Tab adds a child to it. */
-  selectRoot(page: Page, tree: StressTree): Promise<void>;
-  newTopicSelector: string;
-}
 
 let pages: ServedPages;
 let browser: Browser;
-const fileDir = { path: '' };
-
-async function newPage(b: Browser, url: string): Promise<Page> {
-  const context = await b.newContext({ viewport: { width: 1280, height: 800 }, reducedMotion: 'reduce' });
-  const page = await context.newPage();
-  page.on('dialog', (d) => void d.dismiss());
-  await page.goto(url);
-  return page;
-}
-
-const ours: Engine = {
-  name: 'ours',
-  async load(b, tree) {
-    const page = await newPage(b, pages.oursUrl);
-    await page.waitForSelector('.qv-node');
-    await installPaintProbe(page);
-    await waitForQuiet(page, 400);
-    const file = join(fileDir.path, `stress-${tree.size}.qvplan`);
-    await writeFile(file, tree.json);
-    // The open flow's file input is not in the document: stamp the moment its file arrives on the input itself.
-    await page.evaluate(() => {
-      const w = window as unknown as { __benchT0: number };
-      w.__benchT0 = -1;
-      const add = EventTarget.prototype.addEventListener;
-      EventTarget.prototype.addEventListener = function (this: EventTarget, ...args: Parameters<typeof add>) {
-        if (args[0] === 'change' && this instanceof HTMLInputElement && this.type === 'file') {
-          add.call(this, 'change', () => (w.__benchT0 = performance.now()), { once: true });
-        }
-        return add.apply(this, args);
-      };
-    });
-    const chooser = page.waitForEvent('filechooser');
-    await page.keyboard.press('Control+o');
-    await (await chooser).setFiles(file);
-    const settled = await waitForQuiet(page, 800);
-    const t0 = await page.evaluate(() => (window as unknown as { __benchT0: number }).__benchT0);
-    expect(t0).toBeGreaterThan(0);
-    const title = await page.locator('.qv-node[data-node-id]').count();
-    expect(title).toBeGreaterThan(0);
-    return { page, loadMs: settled - t0 };
-  },
-  wheelTarget: '.qv-viewport',
-  async selectRoot(page, tree) {
-    await page.keyboard.press('Escape');
-    await page.keyboard.press('Control+0');
-    await page.locator(`.qv-node[data-node-id="${tree.doc.rootId}"]`).click();
-  },
-  newTopicSelector: '.qv-node',
-};
-
-const peer: Engine = {
-  name: 'peer',
-  async load(b, tree) {
-    const page = await newPage(b, pages.peerUrl);
-    await page.waitForFunction(
-      () => typeof (window as unknown as { peerLoad?: unknown }).peerLoad === 'function',
-    );
-    await installPaintProbe(page);
-    const t0 = await page.evaluate((data) => {
-      const start = performance.now();
-      (window as unknown as { peerLoad: (d: unknown) => void }).peerLoad(data);
-      return start;
-    }, tree.peer);
-    const settled = await waitForQuiet(page, 800);
-    return { page, loadMs: settled - t0 };
-  },
-  wheelTarget: '.map-container',
-  async selectRoot(page, tree) {
-    await page.keyboard.press('Escape');
-    await page.evaluate((rootId) => {
-      const w = window as unknown as {
-        peer: { selectNode: (el: unknown) => void; toCenter: () => void; container: HTMLElement };
-        peerE: (id: string) => unknown;
-      };
-      w.peer.toCenter();
-      w.peer.selectNode(w.peerE(rootId));
-      w.peer.container.focus();
-    }, tree.doc.rootId);
-  },
-  newTopicSelector: '.me-tpc',
-};
-
-async function measure(engine: Engine, tree: StressTree): Promise<Figures> {
-  const { page, loadMs } = await engine.load(browser, tree);
-  try {
-    await wheelFrames(page, engine.wheelTarget, 'pan', 20);
-    const pan = await wheelFrames(page, engine.wheelTarget, 'pan', WHEEL_FRAMES);
-    const zoom = await wheelFrames(page, engine.wheelTarget, 'zoom', WHEEL_FRAMES);
-    await waitForQuiet(page, 400);
-    const adds: number[] = [];
-    for (let i = 0; i < ADD_CHILD_REPEATS; i++) {
-      await engine.selectRoot(page, tree);
-      await waitForQuiet(page, 300);
-      adds.push(await keyToNewElement(page, 'Tab', engine.newTopicSelector));
-      await waitForQuiet(page, 300);
-    }
-    return {
-      loadMs,
-      panMedian: median(pan),
-      panP95: quantile(pan, 0.95),
-      zoomMedian: median(zoom),
-      zoomP95: quantile(zoom, 0.95),
-      addChildMs: median(adds),
-    };
-  } finally {
-    await page.context().close();
-  }
-}
+let desktop: DesktopRunner | { reason: string };
 
 beforeAll(async () => {
   pages = await servePages();
-  fileDir.path = pages.dir;
-  browser = await chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    headless: true,
-    args: CHROMIUM_ARGS,
-  });
+  browser = await launchChromium();
+  desktop =
+    process.env.BENCH_DESKTOP === '0'
+      ? { reason: 'skipped (BENCH_DESKTOP=0)' }
+      : await startDesktop(pages.dir);
 });
 
 afterAll(async () => {
+  if (desktop && 'close' in desktop) await desktop.close();
   await browser?.close();
   await pages?.close();
 });
 
-const fmt = (x: number) => x.toFixed(1);
+async function writeFiles(tree: StressTree) {
+  const files = {
+    ours: join(pages.dir, `stress-${tree.size}.qvplan`),
+    peer: join(pages.dir, `stress-${tree.size}.json`),
+  };
+  await writeFile(files.ours, tree.json);
+  await writeFile(files.peer, tree.peerJson);
+  return files;
+}
 
-function medianFigures(runs: Figures[]): Figures {
-  const pick = (key: keyof Figures) => median(runs.map((r) => r[key]));
+function medianView(runs: ViewFigures[]): ViewFigures {
+  const pick = (g: 'pan' | 'zoom') => {
+    const m = (key: keyof ViewFigures['pan']) => median(runs.map((r) => r[g][key]));
+    return {
+      median: m('median'),
+      p95: m('p95'),
+      boxesMin: Math.min(...runs.map((r) => r[g].boxesMin)),
+      boxesMax: Math.max(...runs.map((r) => r[g].boxesMax)),
+      added: m('added'),
+      removed: m('removed'),
+    };
+  };
+  return { pan: pick('pan'), zoom: pick('zoom') };
+}
+
+function medianRound<T extends RoundFigures>(runs: T[]): RoundFigures {
   return {
-    loadMs: pick('loadMs'),
-    panMedian: pick('panMedian'),
-    panP95: pick('panP95'),
-    zoomMedian: pick('zoomMedian'),
-    zoomP95: pick('zoomP95'),
-    addChildMs: pick('addChildMs'),
+    ...runs[0],
+    loadMs: median(runs.map((r) => r.loadMs)),
+    addChildMs: median(runs.map((r) => r.addChildMs)),
+    fit: medianView(runs.map((r) => r.fit)),
+    one: medianView(runs.map((r) => r.one)),
   };
 }
 
-test('rendering of stress maps beside the peer view', async () => {
-  // A first small run of each, so that neither pays for the browser's warm-up in the figures.
+function medianDesktop(runs: DesktopFigures[]): DesktopFigures {
+  return {
+    ...runs[0],
+    addChildMs: median(runs.map((r) => r.addChildMs)),
+    fit: medianView(runs.map((r) => r.fit)),
+    one: medianView(runs.map((r) => r.one)),
+  };
+}
+
+function expectSound(r: RoundFigures) {
+  for (const v of [r.fit, r.one]) {
+    for (const g of [v.pan, v.zoom]) expect(Number.isFinite(g.median) && Number.isFinite(g.p95)).toBe(true);
+  }
+  expect(Number.isFinite(r.loadMs) && Number.isFinite(r.addChildMs)).toBe(true);
+}
+
+test('rendering of stress maps beside the peer view and inside the desktop program', async () => {
+  // A first small round of each, so that neither pays for the browser's warm-up in the figures.
   const warmup = stressTree(WARMUP_SIZE);
-  await measure(ours, warmup);
-  await measure(peer, warmup);
-  const rows: string[] = [];
-  const header = 'topics  metric                 ours ms   peer ms   ratio';
-  rows.push(header, '-'.repeat(header.length));
+  const warmFiles = await writeFiles(warmup);
+  const warm = await oursRound(browser, pages.oursUrl, warmup, warmFiles.ours);
+  await peerRound(browser, pages.peerUrl, warmup, warmFiles.peer, warm.viewport, warm.fitScale);
+
+  const results: SizeResult[] = [];
   for (const size of SIZES) {
     const tree = stressTree(size);
-    const oursRuns: Figures[] = [];
-    const peerRuns: Figures[] = [];
+    const files = await writeFiles(tree);
+    const ours: OursRound[] = [];
+    const peer: RoundFigures[] = [];
+    const desk: DesktopFigures[] = [];
+    const desktopErrors: string[] = [];
     for (let round = 0; round < ROUNDS; round++) {
-      oursRuns.push(await measure(ours, tree));
-      peerRuns.push(await measure(peer, tree));
+      const a = await oursRound(browser, pages.oursUrl, tree, files.ours);
+      expectSound(a);
+      ours.push(a);
+      const b = await peerRound(browser, pages.peerUrl, tree, files.peer, a.viewport, a.fitScale);
+      expectSound(b);
+      expect(b.fitScale).toBeCloseTo(a.fitScale, 4);
+      expect(b.oneScale).toBeCloseTo(a.oneScale, 4);
+      peer.push(b);
+      if ('round' in desktop) {
+        try {
+          desk.push(
+            await desktop.round({ file: files.ours, title: tree.doc.title, rootId: tree.doc.rootId }),
+          );
+        } catch (error) {
+          desktopErrors.push(error instanceof Error ? error.message : String(error));
+        }
+      }
     }
-    const a = medianFigures(oursRuns);
-    const b = medianFigures(peerRuns);
-    const metrics: Array<[string, keyof Figures]> = [
-      ['load to settled', 'loadMs'],
-      ['pan frame median', 'panMedian'],
-      ['pan frame p95', 'panP95'],
-      ['zoom frame median', 'zoomMedian'],
-      ['zoom frame p95', 'zoomP95'],
-      ['Tab to shown child', 'addChildMs'],
-    ];
-    for (const [label, key] of metrics) {
-      expect(Number.isFinite(a[key]) && Number.isFinite(b[key])).toBe(true);
-      rows.push(
-        `${String(Object.keys(tree.doc.nodes).length).padStart(6)}  ${label.padEnd(20)} ${fmt(a[key]).padStart(9)} ${fmt(b[key]).padStart(9)} ${(a[key] / b[key]).toFixed(2).padStart(7)}`,
-      );
-    }
-    if (size === 10_000) {
-      rows.push(
-        `        pan median within ${fmt(FRAME_BUDGET_MS)} ms: ${a.panMedian <= FRAME_BUDGET_MS ? 'yes' : 'no'}`,
-      );
+    results.push({
+      size: tree.size,
+      ours: medianRound(ours),
+      peer: medianRound(peer),
+      viewport: ours[0].viewport,
+      desktop:
+        desk.length > 0
+          ? medianDesktop(desk)
+          : { reason: 'reason' in desktop ? desktop.reason : (desktopErrors[0] ?? 'not measured') },
+      desktopRounds: desk.length,
+    });
+  }
+  console.log(renderReport(results, ROUNDS));
+
+  if (process.env.BENCH_TRACE === '1') {
+    const tree = stressTree(Math.max(...SIZES));
+    const files = await writeFiles(tree);
+    const trace = await traceReport(browser, pages, tree, files);
+    console.log(trace.text);
+    // Self times never add up to more than the pan took: nothing is counted twice.
+    for (const s of [trace.ours, trace.peer]) {
+      expect(busyPerFrame(s)).toBeGreaterThan(0);
+      expect(busyPerFrame(s)).toBeLessThanOrEqual((s.wallMs / s.frames) * 1.001);
     }
   }
-  console.log(
-    `\nRendering in headless Chromium, median of ${ROUNDS} loads (ratio = ours / peer; target at most 1.00)\n` +
-      rows.join('\n'),
-  );
 });

@@ -6,7 +6,7 @@ export default defineConfig({
     root: fileURLToPath(new URL('..', import.meta.url)),
     include: ['bench/**/*.perf.ts'],
     environment: 'node',
-    testTimeout: 30 * 60 * 1000,
+    testTimeout: 90 * 60 * 1000,
     hookTimeout: 10 * 60 * 1000,
     fileParallelism: false,
     reporters: ['verbose'],

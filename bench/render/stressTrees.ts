@@ -1,4 +1,4 @@
-// The stress documents of the benchmark, in our file form and in the peer view's tree form.
+// The stress documents of the benchmark, in our file form and in the peer view's own file form.
 import { generateStress } from '../../web/model/stress';
 import { serializeDocument } from '../../web/model/documentJson';
 import type { MapDocument } from '../../web/model/types';
@@ -8,18 +8,27 @@ export interface PeerNode {
   topic: string;
   children: PeerNode[];
   direction?: 0 | 1;
+  icons?: string[];
 }
 
 export interface StressTree {
+  /** The number of topics. */
   size: number;
   doc: MapDocument;
+  /** Our document file. */
   json: string;
-  peer: { nodeData: PeerNode };
+  /** The same tree as the peer's own data file. */
+  peerJson: string;
 }
 
-/** Converts the main tree to the peer's nested form, keeping each branch's side; iterative for deep trees. */
+/** Converts the main tree to the peer's nested form, keeping each branch's side and icon; iterative for deep trees. */
 function toPeerTree(doc: MapDocument): PeerNode {
-  const make = (id: string): PeerNode => ({ id, topic: doc.nodes[id].text, children: [] });
+  const make = (id: string): PeerNode => {
+    const node = doc.nodes[id];
+    return node.icon
+      ? { id, topic: node.text, children: [], icons: [node.icon] }
+      : { id, topic: node.text, children: [] };
+  };
   const root = make(doc.rootId);
   const stack: Array<[string, PeerNode]> = [[doc.rootId, root]];
   while (stack.length > 0) {
@@ -34,7 +43,12 @@ function toPeerTree(doc: MapDocument): PeerNode {
   return root;
 }
 
-export function stressTree(size: number): StressTree {
-  const doc = generateStress(size);
-  return { size, doc, json: serializeDocument(doc), peer: { nodeData: toPeerTree(doc) } };
+export function stressTree(requested: number): StressTree {
+  const doc = generateStress(requested);
+  return {
+    size: Object.keys(doc.nodes).length,
+    doc,
+    json: serializeDocument(doc),
+    peerJson: JSON.stringify({ nodeData: toPeerTree(doc) }),
+  };
 }

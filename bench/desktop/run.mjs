@@ -1,0 +1,87 @@
+// Measures our page inside the desktop program: started by bench/render/desktop.ts under a virtual display,
+// it reads one request per line ({ file, title, rootId }) and answers each with one line holding the figures
+// of a fresh program that opened the file through Ctrl+O and its native dialog. Keys and pointer presses go
+// through WebKitWebDriver, gestures and frame times are taken inside the page as in Chromium.
+import { rmSync } from 'node:fs';
+import { createInterface } from 'node:readline';
+import { Shell, answerFileChooser } from '../../shell/tests/e2e/driver.mjs';
+import { canvasView, installChangeProbe } from '../render/inPage.mjs';
+import {
+  OURS,
+  addChildTimes,
+  gestureFigures,
+  oursToScaleOne,
+  oursViewKeeper,
+  settle,
+} from '../render/rounds.mjs';
+
+const SCRIPT_TIMEOUT_MS = 10 * 60 * 1000;
+const KEYS = {
+  Control: '\uE009',
+  Shift: '\uE008',
+  Alt: '\uE00A',
+  Tab: '\uE004',
+  Escape: '\uE00C',
+  Enter: '\uE007',
+};
+
+function webDriver(shell) {
+  const session = `/session/${shell.session}`;
+  const act = (actions) => shell.request('POST', `${session}/actions`, { actions });
+  return {
+    evaluate: (fn, arg) => shell.run(`return await (${fn})(args[0]);`, arg ?? null),
+    press(chord) {
+      const parts = chord.split('+').map((k) => KEYS[k] ?? k);
+      const key = parts.pop();
+      const down = [...parts, key].map((value) => ({ type: 'keyDown', value }));
+      const up = [key, ...parts.reverse()].map((value) => ({ type: 'keyUp', value }));
+      return act([{ type: 'key', id: 'keyboard', actions: [...down, ...up] }]);
+    },
+    clickAt(x, y) {
+      return act([
+        {
+          type: 'pointer',
+          id: 'mouse',
+          parameters: { pointerType: 'mouse' },
+          actions: [
+            { type: 'pointerMove', origin: 'viewport', x: Math.round(x), y: Math.round(y) },
+            { type: 'pointerDown', button: 0 },
+            { type: 'pointerUp', button: 0 },
+          ],
+        },
+      ]);
+    },
+  };
+}
+
+async function round({ file, title, rootId }) {
+  const shell = await new Shell().start();
+  try {
+    await shell.request('POST', `/session/${shell.session}/timeouts`, { script: SCRIPT_TIMEOUT_MS });
+    const drv = webDriver(shell);
+    await drv.evaluate(installChangeProbe, '.qv-hud');
+    await settle(drv, OURS);
+    await drv.press('Control+o');
+    await answerFileChooser('Open', file);
+    await settle(drv, OURS, { activeTabTitle: title });
+    const fitScale = (await drv.evaluate(canvasView))?.scale ?? NaN;
+    const fit = await gestureFigures(drv, OURS);
+    const oneScale = await oursToScaleOne(drv, rootId);
+    const one = await gestureFigures(drv, OURS);
+    const addChildMs = await addChildTimes(drv, OURS, OURS.root(rootId), await oursViewKeeper(drv));
+    return { fitScale, oneScale, fit, one, addChildMs };
+  } finally {
+    await shell.stop();
+    // Each program keeps its local storage there (recent files, snapshots); nothing is read back.
+    rmSync(shell.dir, { recursive: true, force: true });
+  }
+}
+
+for await (const line of createInterface({ input: process.stdin })) {
+  if (line.trim() === '') continue;
+  try {
+    console.log(`BENCH-RESULT ${JSON.stringify(await round(JSON.parse(line)))}`);
+  } catch (error) {
+    console.log(`BENCH-ERROR ${String(error?.message ?? error).replace(/\n/g, ' ')}`);
+  }
+}

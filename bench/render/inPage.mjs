@@ -1,0 +1,229 @@
+// Functions that run inside the measured page, so the driver's round trips never count. Each is
+// self-contained (no outer names), because Playwright and WebDriver send its source text to the page.
+// Topic boxes are named by their class and counted with live collections.
+
+/**
+ * Watches the document for changes (outside `ignore`) and stamps the time just after the frame that drew
+ * the latest one; also stamps when a file input hands a file to the page, which is where a load starts.
+ */
+export function installChangeProbe(ignore) {
+  if (window.__benchProbe) return;
+  const probe = { lastChange: performance.now(), pending: 0, fileAt: -1, observer: null };
+  window.__benchProbe = probe;
+  probe.observer = new MutationObserver((records) => {
+    const relevant = records.some((r) => {
+      const el = r.target instanceof Element ? r.target : r.target.parentElement;
+      return !ignore || !el || !el.closest(ignore);
+    });
+    if (!relevant) return;
+    probe.pending += 1;
+    requestAnimationFrame(() =>
+      setTimeout(() => {
+        probe.pending -= 1;
+        probe.lastChange = performance.now();
+      }, 0),
+    );
+  });
+  probe.observer.observe(document.documentElement, {
+    subtree: true,
+    childList: true,
+    attributes: true,
+    characterData: true,
+  });
+  // The open flows read the file from a detached input, which no listener on the document can hear.
+  const add = EventTarget.prototype.addEventListener;
+  EventTarget.prototype.addEventListener = function (type, ...rest) {
+    if (type === 'change' && this instanceof HTMLInputElement && this.type === 'file') {
+      add.call(this, 'change', () => (probe.fileAt = performance.now()), { once: true });
+    }
+    return add.call(this, type, ...rest);
+  };
+}
+
+/** Resets the load stamp before a new open. */
+export function resetFileStamp() {
+  window.__benchProbe.fileAt = -1;
+}
+
+/**
+ * Resolves once the page shows what `ready` names and nothing has changed for `quietMs` since; returns the
+ * time of the last drawn change and of the file's arrival. `ready`: { boxClass, atLeast?, activeTabTitle? }.
+ */
+export function waitSettled({ ready, quietMs, timeoutMs }) {
+  const probe = window.__benchProbe;
+  const boxes = document.getElementsByClassName(ready.boxClass);
+  const shows = () => {
+    if (boxes.length < (ready.atLeast ?? 1)) return false;
+    if (ready.activeTabTitle === undefined) return true;
+    const tab = document.querySelector('.qv-tab.is-active');
+    return tab !== null && tab.getAttribute('title') === ready.activeTabTitle;
+  };
+  return new Promise((resolve, reject) => {
+    const started = performance.now();
+    const tick = () => {
+      const now = performance.now();
+      if (shows() && probe.pending === 0 && now - probe.lastChange >= quietMs) {
+        resolve({ settledAt: probe.lastChange, fileAt: probe.fileAt, boxes: boxes.length });
+      } else if (now - started > timeoutMs) {
+        reject(new Error(`the page did not settle within ${timeoutMs} ms (${boxes.length} boxes)`));
+      } else setTimeout(tick, 25);
+    };
+    tick();
+  });
+}
+
+/**
+ * Dispatches one wheel event per animation frame on `target` and returns the frame times, with the number
+ * of boxes in the document (sampled every frame) and the boxes added and removed meanwhile. A pan zig-zags so
+ * the view stays over the map; a zoom alternates ten steps in and ten out around the target's centre.
+ */
+export function wheelFrames({ target, kind, frames, boxClass }) {
+  const el = document.querySelector(target);
+  if (!el) return Promise.reject(new Error(`no element ${target}`));
+  const live = document.getElementsByClassName(boxClass);
+  const within = (n) => (n.classList.contains(boxClass) ? 1 : 0) + n.getElementsByClassName(boxClass).length;
+  const churn = { added: 0, removed: 0 };
+  const count = (list, key) => {
+    for (const n of list) if (n instanceof Element) churn[key] += within(n);
+  };
+  const observer = new MutationObserver((records) => {
+    for (const r of records) {
+      count(r.addedNodes, 'added');
+      count(r.removedNodes, 'removed');
+    }
+  });
+  observer.observe(document.body, { subtree: true, childList: true });
+  const rect = el.getBoundingClientRect();
+  const out = [];
+  let min = live.length;
+  let max = live.length;
+  let last = -1;
+  let i = 0;
+  return new Promise((resolve) => {
+    const step = (ts) => {
+      min = Math.min(min, live.length);
+      max = Math.max(max, live.length);
+      if (last >= 0) out.push(ts - last);
+      last = ts;
+      if (out.length >= frames) {
+        observer.takeRecords().forEach((r) => {
+          count(r.addedNodes, 'added');
+          count(r.removedNodes, 'removed');
+        });
+        observer.disconnect();
+        resolve({ frames: out, boxesMin: min, boxesMax: max, added: churn.added, removed: churn.removed });
+        return;
+      }
+      const zoomIn = Math.floor(i / 10) % 2 === 0;
+      el.dispatchEvent(
+        new WheelEvent('wheel', {
+          bubbles: true,
+          cancelable: true,
+          clientX: rect.left + rect.width / 2,
+          clientY: rect.top + rect.height / 2,
+          deltaX: kind === 'pan' ? 6 * Math.sign(Math.sin(i / 15) || 1) : 0,
+          deltaY: kind === 'pan' ? 4 * Math.sign(Math.cos(i / 15) || 1) : zoomIn ? -10 : 10,
+          ctrlKey: kind === 'zoom',
+        }),
+      );
+      i += 1;
+      requestAnimationFrame(step);
+    };
+    requestAnimationFrame(step);
+  });
+}
+
+/**
+ * Sends wheel events in one go at a point of `target`: `zoomSteps` Ctrl+wheel steps (negative: out) at
+ * (x, y), then one plain wheel of (dx, dy) pixels. Resolves after the next frame.
+ */
+export function wheelAt({ target, x, y, zoomSteps, dx, dy }) {
+  const el = document.querySelector(target);
+  const send = (init) =>
+    el.dispatchEvent(new WheelEvent('wheel', { bubbles: true, cancelable: true, ...init }));
+  for (let i = 0; i < Math.abs(zoomSteps); i++) {
+    send({ clientX: x, clientY: y, deltaY: zoomSteps > 0 ? -10 : 10, ctrlKey: true });
+  }
+  if (dx !== 0 || dy !== 0) send({ clientX: x, clientY: y, deltaX: dx, deltaY: dy });
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+}
+
+/** The viewport rectangle and the centre of the box `box` (a selector), in window coordinates. */
+export function geometry({ viewport, box }) {
+  const v = document.querySelector(viewport).getBoundingClientRect();
+  const b = document.querySelector(box)?.getBoundingClientRect();
+  return {
+    viewport: { x: v.x, y: v.y, width: v.width, height: v.height },
+    box: b ? { x: b.x + b.width / 2, y: b.y + b.height / 2 } : null,
+  };
+}
+
+/**
+ * Arms a probe for the time from the next key-down to the frame that drew a box that was not there before;
+ * the driver then presses the key and collects the time with `keyToNewBoxResult`.
+ */
+export function armKeyToNewBox({ boxClass }) {
+  const all = () => [...document.getElementsByClassName(boxClass)];
+  const before = new Set(all());
+  const probe = { t0: -1, ms: null };
+  window.__benchKey = probe;
+  window.addEventListener('keydown', () => (probe.t0 = performance.now()), { capture: true, once: true });
+  const observer = new MutationObserver(() => {
+    if (probe.t0 < 0 || !all().some((el) => !before.has(el))) return;
+    observer.disconnect();
+    requestAnimationFrame(() => setTimeout(() => (probe.ms = performance.now() - probe.t0), 0));
+  });
+  observer.observe(document.body, { subtree: true, childList: true });
+}
+
+export function keyToNewBoxResult({ timeoutMs }) {
+  return new Promise((resolve, reject) => {
+    const started = performance.now();
+    const tick = () => {
+      const { ms } = window.__benchKey;
+      if (ms !== null) resolve(ms);
+      else if (performance.now() - started > timeoutMs) reject(new Error('no new box appeared'));
+      else setTimeout(tick, 10);
+    };
+    tick();
+  });
+}
+
+/** Our view as the canvas transform shows it. */
+export function canvasView() {
+  const transform = document.querySelector('.qv-canvas')?.style.transform ?? '';
+  const m = /translate3d\((-?[\d.e+-]+)px, (-?[\d.e+-]+)px, 0(?:px)?\) scale\(([\d.e+-]+)\)/.exec(transform);
+  return m ? { tx: Number(m[1]), ty: Number(m[2]), scale: Number(m[3]) } : null;
+}
+
+/** Every box's unscaled size by topic id, read from `attr` (a prefix is cut off the attribute's value). */
+export function boxSizes({ boxClass, attr, prefix }) {
+  const out = {};
+  for (const el of document.getElementsByClassName(boxClass)) {
+    const id = el.getAttribute(attr);
+    if (id) out[id.slice(prefix.length)] = [el.offsetWidth, el.offsetHeight];
+  }
+  return out;
+}
+
+/**
+ * The map's size in canvas pixels: the peer's node block, or for ours the union of the connector layer,
+ * which reaches 200 px beyond the map on every side. Null when neither is there.
+ */
+export function mapExtent({ which }) {
+  if (which === 'peer') {
+    const nodes = document.querySelector('.me-nodes');
+    return nodes ? { width: nodes.offsetWidth, height: nodes.offsetHeight } : null;
+  }
+  const box = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
+  for (const svg of document.querySelectorAll('.qv-canvas svg.qv-connectors')) {
+    const left = parseFloat(svg.style.left) || 0;
+    const top = parseFloat(svg.style.top) || 0;
+    box.left = Math.min(box.left, left);
+    box.top = Math.min(box.top, top);
+    box.right = Math.max(box.right, left + Number(svg.getAttribute('width')));
+    box.bottom = Math.max(box.bottom, top + Number(svg.getAttribute('height')));
+  }
+  if (!Number.isFinite(box.right - box.left)) return null;
+  return { width: box.right - box.left - 400, height: box.bottom - box.top - 400 };
+}
