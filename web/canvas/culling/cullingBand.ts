@@ -3,7 +3,7 @@ import { CULLING_MARGIN_PX } from './culling';
 import { rectContains, type Rect } from './spatialGrid';
 
 /** Screen pixels drawn beyond the margin, so a pan re-culls only every few hundred pixels. */
-export const CULLING_BAND_PX = 500;
+export const CULLING_BAND_PX = 200;
 /** Zoomed in this much past the culled scale, the drawn set holds too many boxes and is culled again. */
 export const RECULL_ZOOM_IN = 1.6;
 
