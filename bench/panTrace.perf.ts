@@ -23,7 +23,7 @@ import { stressTree } from './render/stressTrees';
 
 const SIZE = 10_000;
 const FRAMES = 200;
-const ROUNDS = 2;
+const ROUNDS = Number(process.env.SORVIA_TRACE_ROUNDS ?? 2);
 const WHEEL_ZOOM_STEP = 0.92;
 const CHROMIUM_ARGS = [
   '--no-sandbox',

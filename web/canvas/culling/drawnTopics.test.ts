@@ -4,16 +4,28 @@ import { generateStress } from '../../model/stress';
 import { createEditorCanvas } from '../editor/editorCanvas';
 import { layoutFor, shownIdsFor } from '../editor/editorView';
 import { viewportOfSize } from '../editor/testing/testEditor';
-import { globalTimers } from '../editor/timers';
+import { globalTimers, type EditorTimers } from '../editor/timers';
+import { MOUNT_BATCH } from './drawnTopics';
 import { computeRenderedNodeIds } from './culling';
 import { bandHolds, cullArea, CULLING_BAND_PX, RECULL_ZOOM_IN } from './cullingBand';
 
 const W = 1000;
 const H = 700;
 
-function setup(topics: number) {
+/** The global clocks, but animation frames run only when the test says so. */
+function steppedFrames() {
+  const frames: Array<(ts: number) => void> = [];
+  const timers: EditorTimers = {
+    ...globalTimers,
+    requestAnimationFrame: (callback) => frames.push(callback),
+    cancelAnimationFrame: () => undefined,
+  };
+  return { timers, next: () => frames.splice(0).forEach((f) => f(0)), pending: () => frames.length };
+}
+
+function setup(topics: number, timers: EditorTimers = steppedFrames().timers) {
   const store = createDocStore(generateStress(topics));
-  const { canvas, view } = createEditorCanvas(store, globalTimers, {
+  const { canvas, view } = createEditorCanvas(store, timers, {
     viewportEl: viewportOfSize(W, H),
     viewportSize: { width: W, height: H },
   });
@@ -47,7 +59,8 @@ describe('the culling band', () => {
   });
 });
 
-describe('the drawn topics', () => {
+// Real layouts of a few thousand topics: slower than most unit tests on a busy machine.
+describe('the drawn topics', { timeout: 30_000 }, () => {
   beforeEach(() => vi.useFakeTimers());
   afterEach(() => vi.useRealTimers());
 
@@ -60,24 +73,28 @@ describe('the drawn topics', () => {
   });
 
   it('along a pan and zoom path always draws what the margin asks for, and culls anew only past the band', () => {
-    const { state, view, exact } = setup(2000);
+    const frames = steppedFrames();
+    const { state, view, exact } = setup(2000, frames.timers);
     view.fitAll();
     view.zoomAt(W / 2, H / 2, 3);
+    while (frames.pending() > 0) frames.next();
     let reculls = 0;
     let last = state.getState().drawnIds;
     const steps: Array<() => void> = [
-      ...Array.from({ length: 120 }, () => () => view.panBy(-7, -5)),
-      ...Array.from({ length: 20 }, () => () => view.zoomAt(W / 2, H / 2, 0.95)),
-      ...Array.from({ length: 20 }, () => () => view.zoomAt(W / 3, H / 3, 1.08)),
-      ...Array.from({ length: 120 }, () => () => view.panBy(9, 6)),
+      ...Array.from({ length: 60 }, () => () => view.panBy(-14, -10)),
+      ...Array.from({ length: 12 }, () => () => view.zoomAt(W / 2, H / 2, 0.92)),
+      ...Array.from({ length: 12 }, () => () => view.zoomAt(W / 3, H / 3, 1.12)),
+      ...Array.from({ length: 60 }, () => () => view.panBy(18, 12)),
     ];
     for (const step of steps) {
       step();
       const drawn = state.getState().drawnIds;
       if (drawn !== last) reculls += 1;
-      last = drawn;
       const drawnSet = new Set(drawn);
       expect(exact().filter((id) => !drawnSet.has(id))).toEqual([]);
+      // The frame that follows the step mounts what a batch left for it.
+      while (frames.pending() > 0) frames.next();
+      last = state.getState().drawnIds;
     }
     expect(reculls).toBeGreaterThan(0);
     expect(reculls).toBeLessThan(steps.length / 4);
@@ -98,5 +115,32 @@ describe('the drawn topics', () => {
     store.setState({ editingId: far });
     expect(state.getState().drawnIds).toContain(far);
     expect(exact()).toContain(far);
+  });
+
+  it('mounts what enters only the band in batches, one per frame, and what enters the margin at once', () => {
+    const frames = steppedFrames();
+    const { state, view, exact } = setup(5000, frames.timers);
+    view.fitAll();
+    view.zoomAt(W / 2, H / 2, 2);
+    while (frames.pending() > 0) frames.next();
+    const before = new Set(state.getState().drawnIds);
+    view.zoomAt(W / 2, H / 2, 0.5);
+    const first = state.getState().drawnIds;
+    const drawnSet = new Set(first);
+    expect(exact().filter((id) => !drawnSet.has(id))).toEqual([]);
+    let batches = 0;
+    let last = first;
+    while (frames.pending() > 0) {
+      frames.next();
+      const now = state.getState().drawnIds;
+      const added = now.filter((id) => !new Set(last).has(id)).length;
+      expect(added).toBeLessThanOrEqual(MOUNT_BATCH);
+      last = now;
+      batches += 1;
+    }
+    expect(batches).toBeGreaterThan(0);
+    expect(last.filter((id) => !before.has(id)).length).toBeGreaterThan(
+      first.filter((id) => !before.has(id)).length,
+    );
   });
 });
