@@ -1,5 +1,5 @@
 import './CanvasView.css';
-import { useMemo } from 'react';
+import { useLayoutEffect, useMemo, useRef } from 'react';
 import type { PointerEvent as ReactPointerEvent } from 'react';
 import { useStore } from 'zustand';
 import { getPalette } from '../layout';
@@ -11,7 +11,7 @@ import { MemoPerfHud } from './perf/PerfHud';
 import { useLayout, useRenderedNodeIds, useSearchMarks, useShownIds } from './topics/useTopics';
 import { usePanZoomGestures } from './viewport/usePanZoomGestures';
 import { useViewportElement } from './viewport/useViewportElement';
-import { canvasTransform } from './viewport/viewport';
+import { canvasTransform, type Viewport } from './viewport/viewport';
 
 const PRIMARY_BUTTON = 0;
 
@@ -21,18 +21,33 @@ export function CanvasView() {
   const doc = useStore(editor.store, (s) => s.doc);
   const selectedIds = useStore(editor.store, (s) => s.selectedIds);
   const editingId = useStore(editor.store, (s) => s.editingId);
-  const view = useCanvasState((s) => s.viewport);
   const dragState = useCanvasState((s) => s.dragState);
   const leavingIds = useCanvasState((s) => s.leavingIds);
   const enterDelays = useCanvasState((s) => s.enterDelays);
   const layout = useLayout();
   const shownIds = useShownIds();
   const renderedIds = useRenderedNodeIds();
+  const connectors = useCanvasState((s) => s.drawnConnectors);
   const { hitSet, currentHitId } = useSearchMarks();
   const palette = useMemo(() => getPalette(doc.theme?.palette), [doc.theme?.palette]);
   const startNodeDrag = useCanvasDrag();
   const { ref, el } = useViewportElement();
   const { isPanning } = usePanZoomGestures(el, editor.view.zoomAt, editor.view.panBy);
+  const canvasRef = useRef<HTMLDivElement>(null);
+
+  // The view moves the canvas as one composited transform, written here rather than by a redraw.
+  useLayoutEffect(() => {
+    const canvasEl = canvasRef.current;
+    if (!canvasEl) return undefined;
+    let shown: Viewport | null = null;
+    const apply = (view: Viewport) => {
+      if (view === shown) return;
+      shown = view;
+      canvasEl.style.transform = canvasTransform(view);
+    };
+    apply(editor.canvas.state.getState().viewport);
+    return editor.canvas.state.subscribe((s) => apply(s.viewport));
+  }, [editor]);
 
   // Created once per editor, so the memoised boxes are not redrawn by a redraw of this view alone.
   const handlers = useMemo(
@@ -58,8 +73,8 @@ export function CanvasView() {
       className={isPanning ? 'qv-viewport is-panning' : 'qv-viewport'}
       onPointerDown={onPointerDown}
     >
-      <div className="qv-canvas" style={{ transform: canvasTransform(view) }}>
-        <MemoConnectorLayer doc={doc} layout={layout} />
+      <div className="qv-canvas" ref={canvasRef}>
+        <MemoConnectorLayer connectors={connectors} layout={layout} />
         <MemoNodeLayer
           ids={renderedIds}
           nodes={doc.nodes}
@@ -81,7 +96,14 @@ export function CanvasView() {
           onRequestLink={editor.flows.requestLink}
         />
       </div>
-      <MemoPerfHud nodeCount={shownIds.length} scale={view.scale} clock={editor.timers} />
+      <HudAtScale nodeCount={shownIds.length} />
     </div>
   );
+}
+
+/** The overlay follows the zoom on its own, so a pan or zoom never redraws the canvas view. */
+function HudAtScale({ nodeCount }: { nodeCount: number }) {
+  const editor = useEditor();
+  const scale = useCanvasState((s) => s.viewport.scale);
+  return <MemoPerfHud nodeCount={nodeCount} scale={scale} clock={editor.timers} />;
 }

@@ -135,6 +135,52 @@ describe('culling', () => {
     expect(await boxCount(page)).toBe(0);
   });
 
+  it('a pan leaves the connectors that stay drawn untouched, and the canvas moves by its transform alone', async () => {
+    const { page } = await session.start();
+    await openStress(page, 2001);
+    await page.waitForTimeout(400);
+    await page.evaluate(() => {
+      const w = window as unknown as { __pathWrites: number; __layerChanges: number; __boxChanges: number };
+      w.__pathWrites = 0;
+      w.__layerChanges = 0;
+      w.__boxChanges = 0;
+      const layer = document.querySelector('.qv-connectors g')!;
+      new MutationObserver((records) => {
+        for (const r of records) {
+          // A write of the value already there is a rewrite of an unchanged connector.
+          if (r.type !== 'attributes') w.__layerChanges += 1;
+          else if ((r.target as Element).getAttribute(r.attributeName!) === r.oldValue) w.__pathWrites += 1;
+        }
+      }).observe(layer, { subtree: true, attributes: true, attributeOldValue: true, childList: true });
+      const canvas = document.querySelector('.qv-canvas')!;
+      new MutationObserver((records) => {
+        for (const r of records) if (r.target !== canvas) w.__boxChanges += 1;
+      }).observe(canvas, {
+        subtree: true,
+        childList: true,
+        attributes: true,
+        attributeFilter: ['style', 'class'],
+      });
+    });
+    const empty = await emptyCanvasPoint(page);
+    await page.mouse.move(empty.x, empty.y);
+    const counts = () =>
+      page.evaluate(() => {
+        const w = window as unknown as { __pathWrites: number; __layerChanges: number; __boxChanges: number };
+        return { writes: w.__pathWrites, layer: w.__layerChanges, boxes: w.__boxChanges };
+      });
+    // Small steps within the drawn band: nothing inside the canvas changes at all.
+    for (let i = 0; i < 10; i++) await page.mouse.wheel(8, 5);
+    await page.waitForTimeout(300);
+    expect(await counts()).toEqual({ writes: 0, layer: 0, boxes: 0 });
+    // Far steps bring connectors in and out (and the boxes measured then move some), yet none is rewritten as it was.
+    for (let i = 0; i < 6; i++) await page.mouse.wheel(0, 1500);
+    await page.waitForTimeout(300);
+    const after = await counts();
+    expect(after.layer).toBeGreaterThan(0);
+    expect(after.writes).toBe(0);
+  });
+
   it('below 500 shown topics draws every box wherever the view is', async () => {
     const { page } = await session.start();
     await openStress(page, 497);

@@ -132,9 +132,8 @@ describe('zooming', () => {
       .poll(() =>
         page.evaluate(() => {
           const boxes = [...document.querySelectorAll<HTMLElement>('.qv-node')].map((el) => {
-            const m = /translate\((-?[\d.]+)px, (-?[\d.]+)px\)/.exec(el.style.transform)!;
-            const x = Number(m[1]);
-            const y = Number(m[2]);
+            const x = parseFloat(el.style.left);
+            const y = parseFloat(el.style.top);
             return { left: x, right: x + el.offsetWidth, middle: y + el.offsetHeight / 2 };
           });
           const touches = (px: number, py: number) =>

@@ -1,18 +1,22 @@
-import { memo, useMemo } from 'react';
+import { memo } from 'react';
 import type { LayoutResult } from '../../layout';
-import type { MapDocument } from '../../model/types';
-import { connectorFrame, connectorWalk } from './connectorWalk';
+import { connectorFrame, type Connector } from './connectorWalk';
 
 export interface ConnectorLayerProps {
-  doc: MapDocument;
+  /** The connectors to draw (all, or those culled with the boxes). */
+  connectors: readonly Connector[];
   layout: LayoutResult;
 }
 
 const ROOT_STROKE = { stroke: 'var(--accent)', strokeWidth: 2, strokeOpacity: 0.85 };
 const BRANCH_STROKE = { stroke: 'var(--fg-tertiary)', strokeWidth: 1.5, strokeOpacity: 0.55 };
 
-export function ConnectorLayer({ doc, layout }: ConnectorLayerProps) {
-  const connectors = useMemo(() => connectorWalk(doc, layout), [doc, layout]);
+// One memoised path per connector: a redraw of the layer leaves unchanged paths untouched.
+const MemoConnectorPath = memo(function ConnectorPath({ d, isRoot }: { d: string; isRoot: boolean }) {
+  return <path d={d} style={isRoot ? ROOT_STROKE : BRANCH_STROKE} />;
+});
+
+export function ConnectorLayer({ connectors, layout }: ConnectorLayerProps) {
   const frame = connectorFrame(layout);
   return (
     <svg
@@ -25,7 +29,7 @@ export function ConnectorLayer({ doc, layout }: ConnectorLayerProps) {
     >
       <g fill="none" stroke="currentColor" strokeLinecap="round">
         {connectors.map((c) => (
-          <path key={c.key} d={c.d} style={c.depth === 0 ? ROOT_STROKE : BRANCH_STROKE} />
+          <MemoConnectorPath key={c.key} d={c.d} isRoot={c.depth === 0} />
         ))}
       </g>
     </svg>

@@ -1,5 +1,6 @@
 import { edgeAnchors, edgePath, type LayoutResult } from '../../layout';
 import type { MapDocument } from '../../model/types';
+import type { Rect } from '../culling/spatialGrid';
 
 export interface Connector {
   /** Parent id, "-", child id. */
@@ -7,6 +8,8 @@ export interface Connector {
   d: string;
   /** Depth of the parent below its tree top: 0 for connectors leaving a root. */
   depth: number;
+  /** A rectangle holding the whole curve. */
+  box: Rect;
 }
 
 /** Every shown parent-child connector, main tree first on the stack, then the floating topics. */
@@ -28,7 +31,20 @@ export function connectorWalk(doc: MapDocument, layout: LayoutResult): Connector
       const anchors = edgeAnchors(doc, layout, id, childId);
       if (!anchors) continue;
       reached.add(childId);
-      out.push({ key: `${id}-${childId}`, d: edgePath(anchors.from, anchors.to, anchors.side), depth });
+      const { from, to } = anchors;
+      // The handles reach at most half the width beyond the ends, should the ends face away from the side.
+      const reach = Math.abs(to.x - from.x) / 2;
+      out.push({
+        key: `${id}-${childId}`,
+        d: edgePath(from, to, anchors.side),
+        depth,
+        box: {
+          left: Math.min(from.x, to.x) - reach,
+          top: Math.min(from.y, to.y),
+          right: Math.max(from.x, to.x) + reach,
+          bottom: Math.max(from.y, to.y),
+        },
+      });
       stack.push({ id: childId, depth: depth + 1 });
     }
   }

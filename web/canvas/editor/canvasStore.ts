@@ -1,6 +1,7 @@
 // The drawn canvas's own state: the view, the measured box sizes, the animations and the drag.
 import { createStore, type StoreApi } from 'zustand/vanilla';
 import type { MeasuredSizes } from '../../layout';
+import type { Connector } from '../connectors/connectorWalk';
 import { INITIAL_VIEWPORT, type Viewport } from '../viewport/viewport';
 
 /** A topic drag in progress. */
@@ -24,6 +25,10 @@ export interface CanvasState {
   viewportEl: HTMLElement | null;
   /** Its client size as last observed; the window's until it is drawn. */
   viewportSize: { width: number; height: number };
+  /** The shown topics whose boxes are drawn, in shown order (see watchDrawnTopics). */
+  drawnIds: readonly string[];
+  /** The connectors drawn with them. */
+  drawnConnectors: readonly Connector[];
 }
 
 export type CanvasStore = StoreApi<CanvasState>;
@@ -43,6 +48,8 @@ export function createCanvasStore(initial: Partial<CanvasState> = {}): CanvasSto
     dragState: null,
     viewportEl: null,
     viewportSize: windowSize(),
+    drawnIds: [],
+    drawnConnectors: [],
     ...initial,
   }));
 }

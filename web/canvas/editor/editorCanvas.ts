@@ -1,9 +1,10 @@
 import type { DocStore } from '../../model';
 import { TopicAnimations } from '../animation/topicAnimations';
+import { watchDrawnTopics } from '../culling/drawnTopics';
 import { SizeBatcher } from '../measuring/sizeBatcher';
 import { createCanvasStore, type CanvasState } from './canvasStore';
 import type { EditorCanvas, EditorView } from './editor';
-import { createEditorView } from './editorView';
+import { createEditorView, layoutFor } from './editorView';
 import type { EditorTimers } from './timers';
 
 /** The canvas part of the editor: its state, the view operations, size batching and animations. */
@@ -17,6 +18,7 @@ export function createEditorCanvas(
     (measuredSizes) => state.setState({ measuredSizes }),
     state.getState().measuredSizes,
     timers,
+    (id) => layoutFor(store.getState().doc, state.getState().measuredSizes).measurements.get(id),
   );
   const animations = new TopicAnimations({ store, timers }, state);
   const canvas: EditorCanvas = {
@@ -30,5 +32,15 @@ export function createEditorCanvas(
       animations.dispose();
     },
   };
-  return { canvas, view: createEditorView(store, state) };
+  // Lives as long as the editor: a dispose leaves the canvas usable.
+  watchDrawnTopics(store, state, timers);
+  const view = createEditorView(store, state);
+  // Pan and zoom steps hold the size flushes until the gesture settles.
+  const gestureStep =
+    <A extends unknown[]>(step: (...args: A) => void) =>
+    (...args: A) => {
+      batcher.holdFor();
+      step(...args);
+    };
+  return { canvas, view: { ...view, panBy: gestureStep(view.panBy), zoomAt: gestureStep(view.zoomAt) } };
 }

@@ -91,3 +91,56 @@ describe('SizeBatcher', () => {
     expect(commits).toHaveLength(0);
   });
 });
+
+describe('SizeBatcher during a gesture', () => {
+  let commits: SizeMap[];
+  let batcher: SizeBatcher;
+  const estimates = new Map([['est', { width: 90, height: 36 }]]);
+
+  beforeEach(() => {
+    vi.useFakeTimers();
+    commits = [];
+    batcher = new SizeBatcher(
+      (sizes) => commits.push(sizes),
+      new Map(),
+      undefined,
+      (id) => estimates.get(id),
+    );
+  });
+  afterEach(() => {
+    batcher.dispose();
+    vi.useRealTimers();
+  });
+
+  it('holds the flush while the gesture goes on and commits once when it settles', () => {
+    batcher.holdFor(150);
+    batcher.report('b', 50, 36);
+    for (let i = 0; i < 10; i++) {
+      vi.advanceTimersByTime(100);
+      batcher.holdFor(150);
+      batcher.report(`m${i}`, 60, 36);
+    }
+    expect(commits).toHaveLength(0);
+    vi.advanceTimersByTime(149);
+    expect(commits).toHaveLength(0);
+    vi.advanceTimersByTime(1);
+    expect(commits).toHaveLength(1);
+    expect(commits[0].size).toBe(11);
+  });
+
+  it('a forced report still commits at once mid-gesture', () => {
+    batcher.holdFor(150);
+    batcher.report('img', 200, 120, true);
+    expect(commits).toHaveLength(1);
+  });
+
+  it.each([
+    ['the estimate the layout used', 90, 36, 0],
+    ['within a pixel of it', 90.6, 36.4, 0],
+    ['another size', 120, 36, 1],
+  ])('a first report of %s commits %s times', (_label, width, height, count) => {
+    batcher.report('est', width, height);
+    vi.advanceTimersByTime(60);
+    expect(commits).toHaveLength(count);
+  });
+});

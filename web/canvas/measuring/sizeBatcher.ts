@@ -4,6 +4,8 @@ import { globalTimers, type EditorTimers } from '../editor/timers';
 export type SizeMap = MeasuredSizes;
 
 export const SIZE_FLUSH_MS = 60;
+/** A pan or zoom counts as settled once this long passes without another step. */
+export const GESTURE_SETTLE_MS = 150;
 const SIZE_TOLERANCE_PX = 1;
 
 function withinTolerance(a: Size | undefined, width: number, height: number): boolean {
@@ -17,24 +19,28 @@ function withinTolerance(a: Size | undefined, width: number, height: number): bo
 /**
  * Collects the boxes' size reports so a burst of them costs one layout.
  * The flush comes 60 ms after the first report of a burst (not a debounce); a forced report commits at once
- * and takes the pending reports along.
+ * and takes the pending reports along. While a gesture holds the batcher, flushes wait for it to settle, so
+ * boxes drawn mid-pan never re-lay-out the map mid-pan. A size equal to the one the layout already used (the
+ * estimate of a box never measured) is no change.
  */
 export class SizeBatcher {
   private committed: SizeMap;
   private pending = new Map<string, Size>();
   private timer: unknown = null;
+  private holdTimer: unknown = null;
 
   constructor(
     private readonly onCommit: (sizes: SizeMap) => void,
     initial: SizeMap = new Map(),
     private readonly timers: EditorTimers = globalTimers,
+    private readonly usedSize: (id: string) => Size | undefined = () => undefined,
   ) {
     this.committed = initial;
   }
 
   report(id: string, width: number, height: number, forced = false): void {
-    const committed = this.committed.get(id);
-    if (withinTolerance(committed, width, height)) {
+    const used = this.committed.get(id) ?? this.usedSize(id);
+    if (withinTolerance(used, width, height)) {
       // Back to its committed size: a pending report for it is stale and must not win at the flush.
       this.pending.delete(id);
       return;
@@ -47,14 +53,25 @@ export class SizeBatcher {
     } else if (this.timer === null) {
       this.timer = this.timers.setTimeout(() => {
         this.timer = null;
-        this.commitPending();
+        if (this.holdTimer === null) this.commitPending();
       }, SIZE_FLUSH_MS);
     }
+  }
+
+  /** Holds the batched flushes until `ms` pass without another hold; then what is pending commits. */
+  holdFor(ms: number = GESTURE_SETTLE_MS): void {
+    if (this.holdTimer !== null) this.timers.clearTimeout(this.holdTimer);
+    this.holdTimer = this.timers.setTimeout(() => {
+      this.holdTimer = null;
+      if (this.timer === null) this.commitPending();
+    }, ms);
   }
 
   /** Stops the flush timer; reports still pending are dropped with it. */
   dispose(): void {
     this.cancelTimer();
+    if (this.holdTimer !== null) this.timers.clearTimeout(this.holdTimer);
+    this.holdTimer = null;
     this.pending.clear();
   }
 

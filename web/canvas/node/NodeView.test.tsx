@@ -64,7 +64,7 @@ describe('topic box contents', () => {
     const el = box(container);
     expect(el.className).toBe('qv-node has-task is-done has-note prio-2');
     expect(el.dataset.nodeId).toBe('a');
-    expect(el.style.transform).toBe('translate(10px, 20px)');
+    expect([el.style.left, el.style.top]).toEqual(['10px', '20px']);
     expect([...el.children].map((c) => c.className)).toEqual([
       'qv-node__checkbox',
       'qv-node__icon',

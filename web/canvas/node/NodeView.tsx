@@ -74,7 +74,10 @@ export function NodeView(props: NodeViewProps) {
 
   const color = isRoot ? undefined : resolveNodeColor(node.style, palette);
   const style: CSSProperties = {
-    transform: `translate(${props.x}px, ${props.y}px)`,
+    // Offsets rather than a transform per box: the boxes then share the canvas's one transform, which a
+    // pan or zoom frame can move without redoing the compositing of each box.
+    left: props.x,
+    top: props.y,
     ...nodeColors(isRoot, palette.centerFill, color),
   };
   if (imageWidth !== null) style.width = imageWidth + 18;

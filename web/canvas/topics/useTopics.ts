@@ -2,7 +2,6 @@
 import { useMemo } from 'react';
 import { useStore } from 'zustand';
 import type { LayoutResult } from '../../layout';
-import { renderedIdsFor } from '../culling/renderedNodeIds';
 import { useCanvasState, useEditor, useUi } from '../editor/EditorContext';
 import { layoutFor, shownIdsFor } from '../editor/editorView';
 import { currentHitOf, searchHitsFor } from './searchHits';
@@ -19,14 +18,9 @@ export function useShownIds(): readonly string[] {
   return shownIdsFor(doc, leaving);
 }
 
-/** The shown topics whose boxes are drawn. */
+/** The shown topics whose boxes are drawn; it changes only when culling draws another set. */
 export function useRenderedNodeIds(): readonly string[] {
-  const shownIds = useShownIds();
-  const layout = useLayout();
-  const view = useCanvasState((s) => s.viewport);
-  const { width, height } = useCanvasState((s) => s.viewportSize);
-  const editingId = useStore(useEditor().store, (s) => s.editingId);
-  return renderedIdsFor({ shownIds, layout, view, viewportWidth: width, viewportHeight: height, editingId });
+  return useCanvasState((s) => s.drawnIds);
 }
 
 /** Hits are marked whether or not the bar is open, as long as the query finds them. */

@@ -1,0 +1,146 @@
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { createDocStore } from '../../model';
+import { generateStress } from '../../model/stress';
+import { createEditorCanvas } from '../editor/editorCanvas';
+import { layoutFor, shownIdsFor } from '../editor/editorView';
+import { viewportOfSize } from '../editor/testing/testEditor';
+import { globalTimers, type EditorTimers } from '../editor/timers';
+import { MOUNT_BATCH } from './drawnTopics';
+import { computeRenderedNodeIds } from './culling';
+import { bandHolds, cullArea, CULLING_BAND_PX, RECULL_ZOOM_IN } from './cullingBand';
+
+const W = 1000;
+const H = 700;
+
+/** The global clocks, but animation frames run only when the test says so. */
+function steppedFrames() {
+  const frames: Array<(ts: number) => void> = [];
+  const timers: EditorTimers = {
+    ...globalTimers,
+    requestAnimationFrame: (callback) => frames.push(callback),
+    cancelAnimationFrame: () => undefined,
+  };
+  return { timers, next: () => frames.splice(0).forEach((f) => f(0)), pending: () => frames.length };
+}
+
+function setup(topics: number, timers: EditorTimers = steppedFrames().timers) {
+  const store = createDocStore(generateStress(topics));
+  const { canvas, view } = createEditorCanvas(store, timers, {
+    viewportEl: viewportOfSize(W, H),
+    viewportSize: { width: W, height: H },
+  });
+  const state = canvas.state;
+  const exact = () => {
+    const c = state.getState();
+    return computeRenderedNodeIds({
+      shownIds: shownIdsFor(store.getState().doc, c.leavingIds),
+      layout: layoutFor(store.getState().doc, c.measuredSizes),
+      view: c.viewport,
+      viewportWidth: W,
+      viewportHeight: H,
+      editingId: store.getState().editingId,
+    });
+  };
+  return { store, canvas, view, state, exact };
+}
+
+describe('the culling band', () => {
+  const view = { tx: 0, ty: 0, scale: 1 };
+  const area = cullArea(view, W, H);
+  it.each([
+    ['the view it was culled for', view, true],
+    ['a pan within the band', { tx: -CULLING_BAND_PX + 1, ty: CULLING_BAND_PX - 1, scale: 1 }, true],
+    ['a pan just past the band', { tx: -CULLING_BAND_PX - 1, ty: 0, scale: 1 }, false],
+    ['a zoom out, which shows more', { tx: 0, ty: 0, scale: 0.5 }, false],
+    ['a zoom in about the middle', { tx: -W * 0.1, ty: -H * 0.1, scale: 1.2 }, true],
+    ['a zoom in far past the culled scale', { tx: -W, ty: -H, scale: RECULL_ZOOM_IN * 1.01 * 2 }, false],
+  ])('%s: holds = %s', (_label, next, holds) => {
+    expect(bandHolds(area, 1, next, W, H)).toBe(holds);
+  });
+});
+
+// Real layouts of a few thousand topics: slower than most unit tests on a busy machine.
+describe('the drawn topics', { timeout: 30_000 }, () => {
+  beforeEach(() => vi.useFakeTimers());
+  afterEach(() => vi.useRealTimers());
+
+  it('below 500 shown topics draws every one with every connector, wherever the view goes', () => {
+    const { state, view, store } = setup(497);
+    view.panBy(1e6, 1e6);
+    const shown = shownIdsFor(store.getState().doc, state.getState().leavingIds);
+    expect(state.getState().drawnIds).toBe(shown);
+    expect(state.getState().drawnConnectors).toHaveLength(shown.length - 1);
+  });
+
+  it('along a pan and zoom path always draws what the margin asks for, and culls anew only past the band', () => {
+    const frames = steppedFrames();
+    const { state, view, exact } = setup(2000, frames.timers);
+    view.fitAll();
+    view.zoomAt(W / 2, H / 2, 3);
+    while (frames.pending() > 0) frames.next();
+    let reculls = 0;
+    let last = state.getState().drawnIds;
+    const steps: Array<() => void> = [
+      ...Array.from({ length: 60 }, () => () => view.panBy(-14, -10)),
+      ...Array.from({ length: 12 }, () => () => view.zoomAt(W / 2, H / 2, 0.92)),
+      ...Array.from({ length: 12 }, () => () => view.zoomAt(W / 3, H / 3, 1.12)),
+      ...Array.from({ length: 60 }, () => () => view.panBy(18, 12)),
+    ];
+    for (const step of steps) {
+      step();
+      const drawn = state.getState().drawnIds;
+      if (drawn !== last) reculls += 1;
+      const drawnSet = new Set(drawn);
+      expect(exact().filter((id) => !drawnSet.has(id))).toEqual([]);
+      // The frame that follows the step mounts what a batch left for it.
+      while (frames.pending() > 0) frames.next();
+      last = state.getState().drawnIds;
+    }
+    expect(reculls).toBeGreaterThan(0);
+    expect(reculls).toBeLessThan(steps.length / 4);
+  });
+
+  it('draws only topics and connectors near the view, in shown order, and keeps the topic being edited', () => {
+    const { state, view, store, exact } = setup(2000);
+    view.fitAll();
+    view.zoomAt(0, 0, 4);
+    const shown = shownIdsFor(store.getState().doc, state.getState().leavingIds);
+    const drawn = state.getState().drawnIds;
+    expect(drawn.length).toBeLessThan(shown.length / 2);
+    const order = new Map(shown.map((id, i) => [id, i]));
+    expect([...drawn].sort((a, b) => order.get(a)! - order.get(b)!)).toEqual(drawn);
+    expect(state.getState().drawnConnectors.length).toBeLessThan(shown.length / 2);
+
+    const far = shown.find((id) => !drawn.includes(id))!;
+    store.setState({ editingId: far });
+    expect(state.getState().drawnIds).toContain(far);
+    expect(exact()).toContain(far);
+  });
+
+  it('mounts what enters only the band in batches, one per frame, and what enters the margin at once', () => {
+    const frames = steppedFrames();
+    const { state, view, exact } = setup(5000, frames.timers);
+    view.fitAll();
+    view.zoomAt(W / 2, H / 2, 2);
+    while (frames.pending() > 0) frames.next();
+    const before = new Set(state.getState().drawnIds);
+    view.zoomAt(W / 2, H / 2, 0.5);
+    const first = state.getState().drawnIds;
+    const drawnSet = new Set(first);
+    expect(exact().filter((id) => !drawnSet.has(id))).toEqual([]);
+    let batches = 0;
+    let last = first;
+    while (frames.pending() > 0) {
+      frames.next();
+      const now = state.getState().drawnIds;
+      const added = now.filter((id) => !new Set(last).has(id)).length;
+      expect(added).toBeLessThanOrEqual(MOUNT_BATCH);
+      last = now;
+      batches += 1;
+    }
+    expect(batches).toBeGreaterThan(0);
+    expect(last.filter((id) => !before.has(id)).length).toBeGreaterThan(
+      first.filter((id) => !before.has(id)).length,
+    );
+  });
+});

@@ -1,0 +1,115 @@
+import type { LayoutResult } from '../../layout';
+import type { DocStore, MapDocument } from '../../model';
+import { connectorWalk, type Connector } from '../connectors/connectorWalk';
+import type { CanvasStore } from '../editor/canvasStore';
+import { layoutFor, shownIdsFor } from '../editor/editorView';
+import { lastOf } from '../editor/lastOf';
+import { CULLING_THRESHOLD } from './culling';
+import type { EditorTimers } from '../editor/timers';
+import { bandHolds, cullArea, viewRect } from './cullingBand';
+import { CULLING_MARGIN_PX } from './culling';
+import { sameIds } from './sameIds';
+import type { Rect } from './spatialGrid';
+import { ConnectorIndex, TopicIndex } from './topicIndex';
+
+const connectorsOf = lastOf((doc: MapDocument, layout: LayoutResult) => connectorWalk(doc, layout));
+const topicIndexOf = lastOf(
+  (shown: readonly string[], layout: LayoutResult) => new TopicIndex(shown, layout),
+);
+const connectorIndexOf = lastOf(
+  (connectors: readonly Connector[], _layout: LayoutResult) => new ConnectorIndex(connectors),
+);
+
+/** Boxes entering only the band beyond the margin mount at most this many per frame. */
+export const MOUNT_BATCH = 120;
+
+function sameConnectors(a: readonly Connector[], b: readonly Connector[]): boolean {
+  if (a === b) return true;
+  if (a.length !== b.length) return false;
+  for (let i = 0; i < a.length; i++) if (a[i] !== b[i]) return false;
+  return true;
+}
+
+/**
+ * Keeps the canvas state's drawn boxes and connectors up to date. Below the threshold everything shown is
+ * drawn; from it on, what touches an area a band wider than the margin around the view, culled again only
+ * when the view leaves that band or the map changes, so most pan and zoom frames draw nothing anew. What a
+ * view change brings into the margin is drawn at once; what enters only the band follows in batches.
+ */
+export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: EditorTimers): () => void {
+  let inputs: readonly unknown[] = [];
+  let area: Rect | null = null;
+  let areaScale = 1;
+  let batchFrame: unknown = null;
+
+  const update = () => {
+    const continuing = batchFrame === 'due';
+    if (continuing) batchFrame = null;
+    const { doc, editingId } = store.getState();
+    const c = canvas.getState();
+    const { width: w, height: h } = c.viewportSize;
+    const next = [doc, editingId, c.leavingIds, c.measuredSizes, w, h];
+    const same = next.every((value, i) => value === inputs[i]);
+    // While batches are outstanding every view change re-culls, so the margin never misses a box.
+    const batching = batchFrame !== null;
+    if (!continuing && !batching && same && (area === null || bandHolds(area, areaScale, c.viewport, w, h)))
+      return;
+    inputs = next;
+
+    const shown = shownIdsFor(doc, c.leavingIds);
+    const layout = layoutFor(doc, c.measuredSizes);
+    const connectors = connectorsOf(doc, layout);
+    let ids = shown;
+    let drawnConnectors = connectors;
+    if (shown.length < CULLING_THRESHOLD) {
+      area = null;
+    } else {
+      area = cullArea(c.viewport, w, h);
+      areaScale = c.viewport.scale;
+      const index = topicIndexOf(shown, layout);
+      ids = index.idsIn(area, editingId);
+      if (same) {
+        const inMargin = index.idsIn(viewRect(c.viewport, w, h, CULLING_MARGIN_PX), editingId);
+        ids = firstBatch(ids, c.drawnIds, inMargin, batching && !continuing ? 0 : MOUNT_BATCH);
+      }
+      drawnConnectors = connectorIndexOf(connectors, layout).within(area);
+    }
+    const now = canvas.getState();
+    const keepIds = sameIds(now.drawnIds, ids);
+    const keepConnectors = sameConnectors(now.drawnConnectors, drawnConnectors);
+    if (keepIds && keepConnectors) return;
+    canvas.setState({
+      ...(keepIds ? {} : { drawnIds: ids }),
+      ...(keepConnectors ? {} : { drawnConnectors }),
+    });
+  };
+
+  /** The target set, less the band-only newcomers beyond one batch; a frame later the next batch follows. */
+  const firstBatch = (
+    target: readonly string[],
+    drawn: readonly string[],
+    inMargin: readonly string[],
+    batch: number,
+  ) => {
+    const now = new Set(drawn);
+    const urgent = new Set(inMargin);
+    let budget = batch;
+    const out = target.filter((id) => now.has(id) || urgent.has(id) || budget-- > 0);
+    if (out.length < target.length && batchFrame === null) {
+      batchFrame = timers.requestAnimationFrame(() => {
+        batchFrame = 'due';
+        update();
+      });
+    }
+    return out.length === target.length ? target : out;
+  };
+
+  const offDoc = store.subscribe(update);
+  const offCanvas = canvas.subscribe(update);
+  update();
+  return () => {
+    if (batchFrame !== null && batchFrame !== 'due') timers.cancelAnimationFrame(batchFrame);
+    offDoc();
+    offCanvas();
+  };
+}
