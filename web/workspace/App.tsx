@@ -8,6 +8,12 @@ import { applyPaletteVars } from '../canvas/palette/applyPaletteVars';
 import { watchSearch } from '../canvas/topics/searchHits';
 import { useI18n } from '../i18n';
 import { getPalette } from '../layout';
+import { InspectorContainer } from '../panels/inspector/InspectorContainer';
+import { LinkContainer } from '../panels/link/LinkContainer';
+import { NoteContainer } from '../panels/note/NoteContainer';
+import { OutlineContainer } from '../panels/outline/OutlineContainer';
+import { PaletteContainer } from '../panels/palette/PaletteContainer';
+import { SearchContainer } from '../panels/search/SearchContainer';
 import { useImagePaste } from './flows/useImagePaste';
 import { ShortcutsModal } from './frame/ShortcutsModal';
 import { StatusBar } from './frame/StatusBar';
@@ -59,15 +65,18 @@ export function App() {
       <TabBar />
       <div className="qv-body">
         {/* The outline panel takes this column while it is open. */}
-        {outlineOpen && <aside className="qv-outline" />}
+        {outlineOpen && <OutlineContainer />}
         <CanvasView />
         {/* The node inspector takes this column while it is open. */}
-        {inspectorOpen && <aside className="qv-inspector" />}
+        {inspectorOpen && <InspectorContainer />}
       </div>
       <StatusBar />
-      {/* Search bar, note popover, link editor, then: */}
+      <SearchContainer />
+      <NoteContainer />
+      <LinkContainer />
       <ShortcutsModal />
       {/* History, settings, AI settings, AI popover and command palette follow in this order. */}
+      <PaletteContainer />
     </div>
   );
 }

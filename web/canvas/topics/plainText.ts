@@ -1,4 +1,4 @@
-import { inlinePlainText } from '../../canvas/markup';
+import { inlinePlainText } from '../markup';
 import type { MapNode } from '../../model/types';
 
 // Topic records never change once made (an edit makes a new record), so each record's plain text
