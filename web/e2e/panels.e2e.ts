@@ -26,7 +26,7 @@ async function outlineTree(page: Page): Promise<[string, number][]> {
     );
 }
 
-async function dragRow(page: Page, source: Locator, target: Locator, fraction: number) {
+async function dragRow(source: Locator, target: Locator, fraction: number) {
   const box = await target.boundingBox();
   if (!box) throw new Error('target row not shown');
   await source.dragTo(target, { targetPosition: { x: box.width / 2, y: box.height * fraction } });
@@ -84,16 +84,16 @@ describe('the outline', () => {
     expect(await order()).toEqual(['Product Planning', 'Tech Implementation', 'Visual Design']);
 
     // Upper quarter: before the target, as its sibling.
-    await dragRow(page, row(page, 'Visual Design'), row(page, 'Product Planning'), 0.1);
+    await dragRow(row(page, 'Visual Design'), row(page, 'Product Planning'), 0.1);
     await expect.poll(order).toEqual(['Visual Design', 'Product Planning', 'Tech Implementation']);
 
     // The middle: into the target, as its last child.
-    await dragRow(page, row(page, 'Tech Implementation'), row(page, 'Visual Design'), 0.5);
+    await dragRow(row(page, 'Tech Implementation'), row(page, 'Visual Design'), 0.5);
     await expect.poll(() => depthOf(page, 'Tech Implementation')).toBe(2);
 
     // Onto its own descendant: refused, nothing moves.
     const before = await outlineTree(page);
-    await dragRow(page, row(page, 'Visual Design'), row(page, 'Tech Implementation'), 0.5);
+    await dragRow(row(page, 'Visual Design'), row(page, 'Tech Implementation'), 0.5);
     expect(await outlineTree(page)).toEqual(before);
 
     // The floating zone below the rows: a floating topic of its own.
