@@ -9,6 +9,7 @@ import { chromium, type Browser, type Page } from 'playwright-core';
 import { build } from 'vite';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { searchHits } from '../web/canvas/topics/searchHits';
+import { setLocale } from '../web/i18n';
 import { parseDocument } from '../web/model/documentJson';
 import { serveDirectory } from '../web/e2e/staticServer';
 import { installPaintProbe, median, waitForQuiet } from './render/probes';
@@ -57,6 +58,7 @@ beforeAll(async () => {
     process.env.NODE_ENV = env;
   }
   served = await serveDirectory(join(dir, 'page'));
+  setLocale('en'); // the page's language, so its words are the ones typed
   tree = stressTree(SIZE);
   await writeFile(join(dir, 'stress.qvplan'), tree.json);
   browser = await chromium.launch({
@@ -158,7 +160,7 @@ async function searchKey(page: Page): Promise<number> {
         setTimeout(() => reject(new Error('no hits were counted')), 30_000);
       }),
   );
-  await page.keyboard.press('e');
+  await page.locator('.qv-search__input').press(letter());
   const ms = await waiting;
   await page.keyboard.press('Escape');
   return ms;
@@ -195,6 +197,8 @@ async function measure(mode: Mode): Promise<Figures> {
 
 const fmt = (x: number) => x.toFixed(1);
 
+const letter = () => 'e';
+
 test('the editing panels on the 10,000-topic stress map, outline open beside outline closed', async () => {
   const runs: Record<Mode, Figures[]> = { 'outline open': [], 'outline closed': [] };
   await measure('outline closed'); // the browser's warm-up
@@ -224,17 +228,17 @@ test('the editing panels on the 10,000-topic stress map, outline open beside out
   // The pure walk, as the search bar runs it: the first query after opening pays for the plain texts.
   const doc = { doc: parseDocument(tree.json) };
   const t0 = performance.now();
-  const first = searchHits(doc.doc, 'e');
+  const first = searchHits(doc.doc, letter());
   const coldMs = performance.now() - t0;
   const warm: number[] = [];
   for (let i = 0; i < SEARCH_REPEATS; i++) {
     const t = performance.now();
-    searchHits(doc.doc, 'e');
+    searchHits(doc.doc, letter());
     warm.push(performance.now() - t);
   }
   expect(first.length).toBeGreaterThan(0);
   lines.push(
-    `search hits for "e": ${first.length} hits; first query ${fmt(coldMs)} ms, then median ${median(warm).toFixed(2)} ms (target 4 ms)`,
+    `search hits for "${letter()}": ${first.length} hits; first query ${fmt(coldMs)} ms, then median ${median(warm).toFixed(2)} ms (target 4 ms)`,
   );
   console.log(lines.join('\n'));
   for (const mode of Object.keys(runs) as Mode[])

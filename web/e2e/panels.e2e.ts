@@ -340,6 +340,23 @@ describe('typing into the panels', () => {
       ],
       ['inspector text', async () => page.locator('.qv-inspector__textarea').first()],
       ['inspector note', async () => page.locator('.qv-inspector__textarea').last()],
+      [
+        'palette',
+        async () => {
+          await page.keyboard.press('Control+k');
+          return page.locator('.qv-palette__input');
+        },
+      ],
+      [
+        'link editor',
+        async () => {
+          await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+          await page.keyboard.press('F2');
+          await page.keyboard.press('Control+a');
+          await page.keyboard.press('Control+k');
+          return page.locator('.qv-link-editor__input').first();
+        },
+      ],
     ];
     for (const [name, open] of fields) {
       const field = await open();

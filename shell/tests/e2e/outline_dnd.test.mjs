@@ -60,16 +60,30 @@ async function drag(from, to) {
     xdotool('mousemove', '--sync', String(Math.round(x)), String(Math.round(y)));
     await sleep(40);
   }
-  await sleep(200);
+  // The web view answers a drag position only on motion: a few small moves at the target before release.
+  for (const dy of [1, 0, 1, 0]) {
+    xdotool('mousemove', '--sync', String(to.x), String(to.y + dy));
+    await sleep(120);
+  }
   xdotool('mouseup', '1');
+}
+
+// What reached the page, for the message of a failed drag.
+function recordEvents() {
+  return shell.exec(`window.__events = [];
+    for (const type of ['pointerdown', 'dragstart', 'dragenter', 'drop', 'dragend', 'pointerup'])
+      window.addEventListener(type, (e) => window.__events.push(type + ' ' + (e.target.className || e.target.nodeName)), true);`);
 }
 
 test('a row dragged onto the upper quarter of another moves before it', async () => {
   assert.deepEqual(await branchOrder(), BRANCHES);
-  await drag(await rowPoint('Visual Design', 0.5), await rowPoint('Product Planning', 0.1));
+  await recordEvents();
+  await drag(await rowPoint('Visual Design', 0.5), await rowPoint('Product Planning', 0.15));
   await waitFor('the new order', async () => {
     const order = await branchOrder();
     return order[0] === 'Visual Design' ? order : null;
+  }, 8000).catch(async (e) => {
+    throw new Error(`${e.message}; the page saw: ${(await shell.exec('return window.__events')).join(', ')}`);
   });
   assert.deepEqual(await branchOrder(), ['Visual Design', 'Product Planning', 'Tech Implementation']);
   // The canvas follows: the moved branch is still drawn once.
