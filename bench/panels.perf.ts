@@ -5,7 +5,7 @@ import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium, type Browser, type Page } from 'playwright-core';
+import { chromium, type Browser, type FileChooser, type Page } from 'playwright-core';
 import { build } from 'vite';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { searchHits } from '../web/canvas/topics/searchHits';
@@ -74,6 +74,19 @@ afterAll(async () => {
   if (dir) await rm(dir, { recursive: true, force: true });
 });
 
+/** Ctrl+O until the open flow's chooser shows: a key sent while the page is still busy can go unseen. */
+async function openChooser(page: Page): Promise<FileChooser> {
+  for (let attempt = 0; ; attempt++) {
+    const chooser = page.waitForEvent('filechooser', { timeout: 10_000 });
+    await page.keyboard.press('Control+o');
+    try {
+      return await chooser;
+    } catch (e) {
+      if (attempt === 2) throw e;
+    }
+  }
+}
+
 /** A fresh page in the given mode that has opened the stress map; the time from the file's arrival to the settled page. */
 async function load(mode: Mode): Promise<{ page: Page; loadMs: number }> {
   const context = await browser.newContext({
@@ -101,9 +114,7 @@ async function load(mode: Mode): Promise<{ page: Page; loadMs: number }> {
       return add.apply(this, args);
     };
   });
-  const chooser = page.waitForEvent('filechooser');
-  await page.keyboard.press('Control+o');
-  await (await chooser).setFiles(join(dir, 'stress.qvplan'));
+  await (await openChooser(page)).setFiles(join(dir, 'stress.qvplan'));
   const settled = await waitForQuiet(page, 800);
   const t0 = await page.evaluate(() => (window as unknown as { __benchT0: number }).__benchT0);
   expect(t0).toBeGreaterThan(0);
