@@ -115,6 +115,8 @@ async function load(mode: Mode): Promise<{ page: Page; loadMs: number }> {
     };
   });
   await (await openChooser(page)).setFiles(join(dir, 'stress.qvplan'));
+  // Reading and laying out the file draws nothing for a while: wait for its root before the quiet.
+  await page.locator(`.qv-node[data-node-id="${tree.doc.rootId}"]`).waitFor({ timeout: 120_000 });
   const settled = await waitForQuiet(page, 800);
   const t0 = await page.evaluate(() => (window as unknown as { __benchT0: number }).__benchT0);
   expect(t0).toBeGreaterThan(0);

@@ -3,7 +3,7 @@ import { childrenOf, nodeOf } from '../../model';
 import type { MapDocument } from '../../model/types';
 import type { Editor } from '../editor/editor';
 import { lastOf } from '../editor/lastOf';
-import { lowerPlainTextOf } from './plainText';
+import { lowerNoteOf, lowerPlainTextOf } from './plainText';
 import { treeTops } from './treeTops';
 
 /**
@@ -22,8 +22,7 @@ export function searchHits(doc: MapDocument, query: string): string[] {
       const node = nodeOf(doc, id);
       if (!node || seen.has(id)) continue;
       seen.add(id);
-      const note = typeof node.note === 'string' ? node.note : '';
-      if (lowerPlainTextOf(node).includes(q) || note.toLowerCase().includes(q)) hits.push(id);
+      if (lowerPlainTextOf(node).includes(q) || lowerNoteOf(node).includes(q)) hits.push(id);
       if (node.collapsed === true) continue;
       const children = childrenOf(node);
       for (let i = children.length - 1; i >= 0; i--) stack.push(children[i]);
