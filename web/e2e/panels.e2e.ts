@@ -237,7 +237,7 @@ describe('the search bar', () => {
 });
 
 describe('the inspector, note popover and link editor', () => {
-  it('edits the primary topic: text, icon from the picker (Escape closes only the picker), priority', async () => {
+  it('edits the text and icon of the primary topic; Escape closes only the picker; its button closes the column', async () => {
     const { page } = await session.start();
     await topic(page, 'Operations').click();
     await page.getByRole('button', { name: 'Node properties' }).click();
