@@ -2,25 +2,8 @@
 export { OutlinePanel, type OutlineActions, type OutlinePanelProps } from './outline/OutlinePanel';
 export { flattenOutline, isAncestor, type OutlineRow } from './outline/outlineRows';
 export { CommandPalette, type CommandPaletteProps } from './palette/CommandPalette';
-export {
-  PALETTE_COMMANDS,
-  paletteCommands,
-  type ExportKind,
-  type PaletteCommandSpec,
-  type PaletteGroup,
-  type PaletteOperations,
-} from './palette/paletteCommands';
+export { paletteCommandSpecs, type PaletteCommandSpec, type PaletteGroup } from './palette/paletteCommands';
 export { SearchBar, type SearchBarProps } from './search/SearchBar';
-export {
-  REVEAL_MARGIN,
-  keptSearchIndex,
-  nextSearchIndex,
-  prevSearchIndex,
-  revealPan,
-  revealShift,
-  searchCounterText,
-  searchHits,
-} from './search/searchHits';
 export { NodeInspector, type InspectorActions, type NodeInspectorProps } from './inspector/NodeInspector';
 export { IconPicker, type IconPickerProps } from './icons/IconPicker';
 export { ICON_CATALOG, type IconCategory } from './icons/iconCatalog';

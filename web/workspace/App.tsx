@@ -14,6 +14,12 @@ import { SettingsContainer } from '../storage/preferences/SettingsContainer';
 import { useSettings } from '../storage/preferences';
 import { recentFiles } from '../storage/recent';
 import { HistoryContainer } from '../storage/snapshots/HistoryContainer';
+import { InspectorContainer } from '../panels/inspector/InspectorContainer';
+import { LinkContainer } from '../panels/link/LinkContainer';
+import { NoteContainer } from '../panels/note/NoteContainer';
+import { OutlineContainer } from '../panels/outline/OutlineContainer';
+import { PaletteContainer } from '../panels/palette/PaletteContainer';
+import { SearchContainer } from '../panels/search/SearchContainer';
 import { useImagePaste } from './flows/useImagePaste';
 import { ShortcutsModal } from './frame/ShortcutsModal';
 import { StatusBar } from './frame/StatusBar';
@@ -72,19 +78,21 @@ export function App() {
       <TabBar />
       <div className="qv-body">
         {/* The outline panel takes this column while it is open. */}
-        {outlineOpen && <aside className="qv-outline" />}
+        {outlineOpen && <OutlineContainer />}
         <CanvasView />
         {/* The node inspector takes this column while it is open. */}
-        {inspectorOpen && <aside className="qv-inspector" />}
+        {inspectorOpen && <InspectorContainer />}
       </div>
       <StatusBar />
-      {/* Search bar, note popover, link editor, then: */}
+      <SearchContainer />
+      <NoteContainer />
+      <LinkContainer />
       <ShortcutsModal />
       <HistoryContainer />
       <SettingsContainer preferences={preferences} />
       <AiSettingsContainer />
       <AiPopoverContainer />
-      {/* The command palette follows. */}
+      <PaletteContainer />
     </div>
   );
 }

@@ -1,5 +1,6 @@
 // Which panels, dialogs and popovers are open: the interface state that is not document state.
 import { createStore, type StoreApi } from 'zustand/vanilla';
+import { nextSearchIndex, prevSearchIndex } from '../topics/searchHits';
 
 /** An open link editor: the topic, the text selected in its editor and where the editor opens. */
 export interface LinkRequest {
@@ -96,12 +97,8 @@ export function createUiStore(initial: Partial<UiData> = {}): UiStore {
     close: (panel) => set({ [PANEL_FLAG[panel]]: false }),
     toggle: (panel) => set((s) => ({ [PANEL_FLAG[panel]]: !s[PANEL_FLAG[panel]] })),
     setSearchQuery: (searchQuery) => set({ searchQuery }),
-    searchNext: (count) => {
-      if (count > 0) set((s) => ({ searchIndex: (s.searchIndex + 1) % count }));
-    },
-    searchPrev: (count) => {
-      if (count > 0) set((s) => ({ searchIndex: (s.searchIndex - 1 + count) % count }));
-    },
+    searchNext: (count) => set((s) => ({ searchIndex: nextSearchIndex(s.searchIndex, count) })),
+    searchPrev: (count) => set((s) => ({ searchIndex: prevSearchIndex(s.searchIndex, count) })),
     closeSearch: () => set({ searchOpen: false, searchQuery: '', searchIndex: 0 }),
     openNote: (noteNodeId) => set({ noteNodeId }),
     closeNote: () => set({ noteNodeId: null }),

@@ -1,6 +1,35 @@
+import { t } from '../../i18n';
+import { childrenOf, nodeOf } from '../../model';
+import type { MapDocument } from '../../model/types';
 import type { Editor } from '../editor/editor';
 import { lastOf } from '../editor/lastOf';
-import { searchHits } from './shownTopics';
+import { lowerNoteOf, lowerPlainTextOf } from './plainText';
+import { treeTops } from './treeTops';
+
+/**
+ * Topics whose plain text or raw note contains the trimmed, lower-cased query: the main tree first,
+ * then the floating trees in `nodes` order, each depth first; collapsed topics' children are not walked.
+ */
+export function searchHits(doc: MapDocument, query: string): string[] {
+  const q = query.trim().toLowerCase();
+  if (q === '') return [];
+  const hits: string[] = [];
+  const seen = new Set<string>();
+  for (const top of treeTops(doc)) {
+    const stack = [top];
+    while (stack.length > 0) {
+      const id = stack.pop() as string;
+      const node = nodeOf(doc, id);
+      if (!node || seen.has(id)) continue;
+      seen.add(id);
+      if (lowerPlainTextOf(node).includes(q) || lowerNoteOf(node).includes(q)) hits.push(id);
+      if (node.collapsed === true) continue;
+      const children = childrenOf(node);
+      for (let i = children.length - 1; i >= 0; i--) stack.push(children[i]);
+    }
+  }
+  return hits;
+}
 
 /** The search hits of a document for a query; the same array for the same inputs. */
 export const searchHitsFor = lastOf(searchHits);
@@ -8,6 +37,25 @@ export const searchHitsFor = lastOf(searchHits);
 /** The hit at the current index, or null. */
 export function currentHitOf(hits: readonly string[], index: number): string | null {
   return hits[index] ?? null;
+}
+
+/** The index after the hits changed: an index still inside the list stays, anything else is 0. */
+export function keptSearchIndex(index: number, count: number): number {
+  return count > 0 && index >= 0 && index < count ? index : 0;
+}
+
+export function nextSearchIndex(index: number, count: number): number {
+  return count > 0 ? (index + 1) % count : index;
+}
+
+export function prevSearchIndex(index: number, count: number): number {
+  return count > 0 ? (index - 1 + count) % count : index;
+}
+
+/** "i / n", "No match" for a typed query without hits, nothing before anything is typed. */
+export function searchCounterText(query: string, totalHits: number, currentIndex: number): string {
+  if (totalHits === 0) return query === '' ? '' : t('search.noMatch');
+  return `${currentIndex + 1} / ${totalHits}`;
 }
 
 /**
@@ -19,8 +67,9 @@ export function watchSearch(editor: Editor): () => void {
   const check = () => {
     const { searchQuery, searchIndex, searchOpen } = editor.ui.getState();
     const hits = searchHitsFor(editor.store.getState().doc, searchQuery);
-    if (searchIndex !== 0 && searchIndex >= hits.length) {
-      editor.ui.setState({ searchIndex: 0 });
+    const kept = keptSearchIndex(searchIndex, hits.length);
+    if (kept !== searchIndex) {
+      editor.ui.setState({ searchIndex: kept });
       return;
     }
     const current = currentHitOf(hits, searchIndex);

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { buildMap } from '../../layout/testing/buildMap';
-import { searchHits, visibleNodeIds } from './shownTopics';
+import { visibleNodeIds } from './shownTopics';
 
 // Main tree r{a{a1,a2}, b}, then floating F1{f}, F2, in that document order.
 const doc = buildMap([
@@ -45,21 +45,5 @@ describe('visibleNodeIds', () => {
     const ids = visibleNodeIds(broken);
     expect(new Set(ids).size).toBe(ids.length);
     expect(ids.sort()).toEqual(['F1', 'F2', 'a', 'a1', 'a2', 'b', 'f', 'r']);
-  });
-});
-
-describe('searchHits', () => {
-  it('matches plain text without markup and notes, ignoring case, in pre-order', () => {
-    expect(searchHits(doc, ' be ')).toEqual(['a', 'a1', 'b']);
-  });
-
-  it('skips the descendants of a collapsed topic and gives nothing for an empty query', () => {
-    const collapsed = { ...doc, nodes: { ...doc.nodes, a: { ...doc.nodes.a, collapsed: true } } };
-    expect(searchHits(collapsed, 'be')).toEqual(['a', 'b']);
-    expect(searchHits(doc, '   ')).toEqual([]);
-  });
-
-  it('visits the floating trees after the main tree', () => {
-    expect(searchHits(doc, 'o')).toEqual(['r', 'b', 'F1', 'F2']);
   });
 });

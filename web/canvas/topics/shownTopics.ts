@@ -1,4 +1,3 @@
-import { inlinePlainText } from '../markup';
 import type { MapDocument, MapNode } from '../../model/types';
 
 function nodeOf(doc: MapDocument, id: string): MapNode | undefined {
@@ -36,26 +35,4 @@ export function visibleNodeIds(doc: MapDocument, leavingIds: ReadonlySet<string>
     }
   }
   return out;
-}
-
-/** Topics whose plain text or note contains the query, in pre-order: main tree, then the floating trees. */
-export function searchHits(doc: MapDocument, query: string): string[] {
-  const q = query.trim().toLowerCase();
-  if (q === '') return [];
-  const hits: string[] = [];
-  const seen = new Set<string>();
-  for (const top of [doc.rootId, ...floatingRoots(doc)]) {
-    const stack = [top];
-    while (stack.length > 0) {
-      const id = stack.pop()!;
-      const node = nodeOf(doc, id);
-      if (!node || seen.has(id)) continue;
-      seen.add(id);
-      const text = typeof node.text === 'string' ? node.text : '';
-      const note = typeof node.note === 'string' ? node.note : '';
-      if (inlinePlainText(text).toLowerCase().includes(q) || note.toLowerCase().includes(q)) hits.push(id);
-      if (!node.collapsed) stack.push(...childrenOf(node).reverse());
-    }
-  }
-  return hits;
 }

@@ -43,3 +43,53 @@ describe('centeredView', () => {
     expect(centeredView({ tx: 0, ty: 0, scale: 1 }, layout, 'missing', size)).toBeUndefined();
   });
 });
+
+describe('ensureVisibleView keeps the scale and a 40 px margin', () => {
+  const W = 1000;
+  const H = 600;
+  it.each([
+    {
+      name: 'inside: no pan',
+      box: { x: 100, y: 100, w: 100, h: 40 },
+      view: { tx: 0, ty: 0, scale: 1 },
+      pan: { dx: 0, dy: 0 },
+    },
+    {
+      name: 'left of the margin',
+      box: { x: 10, y: 100, w: 100, h: 40 },
+      view: { tx: 0, ty: 0, scale: 1 },
+      pan: { dx: 30, dy: 0 },
+    },
+    {
+      name: 'past the right and bottom',
+      box: { x: 950, y: 580, w: 100, h: 40 },
+      view: { tx: 0, ty: 0, scale: 1 },
+      pan: { dx: -90, dy: -60 },
+    },
+    {
+      name: 'scaled and offset',
+      box: { x: 100, y: 100, w: 100, h: 40 },
+      view: { tx: -200, ty: 0, scale: 2 },
+      pan: { dx: 40, dy: 0 },
+    },
+    {
+      name: 'wider than the viewport aligns its left edge',
+      box: { x: -50, y: 100, w: 2000, h: 40 },
+      view: { tx: 0, ty: 0, scale: 1 },
+      pan: { dx: 90, dy: 0 },
+    },
+    {
+      name: 'on the margin exactly',
+      box: { x: 40, y: 40, w: 920, h: 520 },
+      view: { tx: 0, ty: 0, scale: 1 },
+      pan: { dx: 0, dy: 0 },
+    },
+  ])('$name', ({ box, view, pan }) => {
+    const boxLayout = {
+      positions: new Map([['t', { x: box.x, y: box.y }]]),
+      measurements: new Map([['t', { width: box.w, height: box.h }]]),
+    } as unknown as LayoutResult;
+    const shifted = ensureVisibleView(view, boxLayout, 't', { w: W, h: H });
+    expect(shifted).toEqual({ ...view, tx: view.tx + pan.dx, ty: view.ty + pan.dy });
+  });
+});

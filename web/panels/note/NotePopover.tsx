@@ -7,7 +7,7 @@ import { nodeOf } from '../../model';
 import type { DocActions } from '../../model';
 import type { MapDocument } from '../../model/types';
 import { isComposingKey } from '../shared/composition';
-import { plainTextOf } from '../shared/plainText';
+import { plainTextOf } from '../../canvas/topics/plainText';
 import { NOTE_POPOVER_WIDTH, notePopoverPosition, type Position } from '../shared/placement';
 import { NOTE_TARGET_LENGTH, firstCodePoints, noteToSave } from './noteEdit';
 import './NotePopover.css';

@@ -1,7 +1,7 @@
 import { childrenOf, nodeOf } from '../../model';
 import type { MapDocument, MapNode } from '../../model/types';
-import { plainTextOf } from '../shared/plainText';
-import { treeTops } from '../shared/treeTops';
+import { plainTextOf } from '../../canvas/topics/plainText';
+import { treeTops } from '../../canvas/topics/treeTops';
 
 /** One shown line of the outline. */
 export interface OutlineRow {

@@ -5,9 +5,9 @@ import { setLocale } from '../../i18n';
 import { docFrom } from '../../model/testing/fixtures';
 import type { MapDocument } from '../../model/types';
 import { CommandPalette, type CommandPaletteProps } from './CommandPalette';
-import { paletteCommands, type PaletteOperations } from './paletteCommands';
+import { paletteSpecsOf, sixteenCommands } from './testing/paletteFixture';
 
-let ops: PaletteOperations;
+let ran: string[] = [];
 const windowKeys: string[] = [];
 const onWindowKey = (e: KeyboardEvent) => windowKeys.push(e.key);
 
@@ -26,7 +26,7 @@ function props(extra: Partial<CommandPaletteProps> = {}): CommandPaletteProps {
     open: true,
     onClose: vi.fn(),
     doc,
-    commands: paletteCommands(ops),
+    commands: paletteSpecsOf(sixteenCommands(ran)),
     onFocusNode: vi.fn(),
     ...extra,
   };
@@ -43,19 +43,7 @@ function parts(container: HTMLElement) {
 
 beforeEach(() => {
   setLocale('en');
-  ops = {
-    onNew: vi.fn(),
-    onOpen: vi.fn(),
-    onSave: vi.fn(),
-    onExport: vi.fn(),
-    onFit: vi.fn(),
-    onToggleTheme: vi.fn(),
-    onToggleOutline: vi.fn(),
-    onToggleInspector: vi.fn(),
-    onOpenHistory: vi.fn(),
-    onOpenAiSettings: vi.fn(),
-    onOpenAiPopover: vi.fn(),
-  };
+  ran = [];
   windowKeys.length = 0;
   window.addEventListener('keydown', onWindowKey);
 });
@@ -107,7 +95,7 @@ describe('command palette', () => {
     fireEvent.keyDown(input, { key: 'ArrowDown' });
     fireEvent.keyDown(input, { key: 'ArrowDown' });
     fireEvent.keyDown(input, { key: 'Enter' });
-    expect(ops.onExport).toHaveBeenCalledWith('pdf');
+    expect(ran).toEqual(['export-pdf']);
     expect(p.onClose).toHaveBeenCalledTimes(1);
     expect(windowKeys).toContain('Enter'); // not stopped: the window's key map sees them too
   });
@@ -129,7 +117,7 @@ describe('command palette', () => {
     fireEvent.keyDown(input, { key: 'Enter', isComposing: true });
     fireEvent.keyDown(input, { key: 'Enter', keyCode: 229 });
     fireEvent.keyDown(input, { key: 'Escape', isComposing: true });
-    expect(ops.onNew).not.toHaveBeenCalled();
+    expect(ran).not.toContain('new');
     expect(p.onClose).not.toHaveBeenCalled();
     fireEvent.keyDown(input, { key: 'Escape' });
     expect(p.onClose).toHaveBeenCalledTimes(1);

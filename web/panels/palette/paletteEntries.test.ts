@@ -1,25 +1,12 @@
-import { beforeEach, describe, expect, it, vi } from 'vitest';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { setLocale } from '../../i18n';
 import { docFrom } from '../../model/testing/fixtures';
 import type { MapDocument } from '../../model/types';
-import { PALETTE_COMMANDS, inFixedOrder, paletteCommands, type PaletteOperations } from './paletteCommands';
 import { firstTopicsByTitle, paletteEntries, paletteTopics, type PaletteTopic } from './paletteEntries';
+import { paletteSpecsOf, sixteenCommands } from './testing/paletteFixture';
 
-function operations(): PaletteOperations {
-  return {
-    onNew: vi.fn(),
-    onOpen: vi.fn(),
-    onSave: vi.fn(),
-    onExport: vi.fn(),
-    onFit: vi.fn(),
-    onToggleTheme: vi.fn(),
-    onToggleOutline: vi.fn(),
-    onToggleInspector: vi.fn(),
-    onOpenHistory: vi.fn(),
-    onOpenAiSettings: vi.fn(),
-    onOpenAiPopover: vi.fn(),
-  };
-}
+let ran: string[] = [];
+const specs = () => paletteSpecsOf(sixteenCommands(ran));
 
 /** A document whose topics have the given texts, the first one the main root. */
 function docOf(texts: string[]): MapDocument {
@@ -48,45 +35,44 @@ const ENGLISH_ORDER = [
 ];
 const GROUP = { file: 'File', view: 'View', command: 'Command', node: 'Node' };
 
-beforeEach(() => setLocale('en'));
+beforeEach(() => {
+  setLocale('en');
+  ran = [];
+});
 
 describe('the sixteen commands', () => {
   it('come in their order with their groups, titles and literal hints', () => {
-    const entries = paletteEntries(paletteCommands(operations()), [], '');
+    const entries = paletteEntries(specs(), [], '');
     expect(entries.map((e) => [e.id, GROUP[e.group], e.title, e.hint])).toEqual(ENGLISH_ORDER);
     setLocale('zh');
-    const zh = paletteEntries(paletteCommands(operations()), [], '');
+    const zh = paletteEntries(specs(), [], '');
     expect(zh.map((e) => e.hint)).toEqual(ENGLISH_ORDER.map((row) => row[3]));
     expect(zh[0].title).toBe('新建文档');
   });
 
-  it('run what they name; the exports pass their kinds', () => {
-    const ops = operations();
-    const commands = paletteCommands(ops);
-    for (const command of commands) command.run();
-    expect(vi.mocked(ops.onExport).mock.calls.map(([kind]) => kind)).toEqual([
-      'png',
-      'svg',
-      'pdf',
-      'markdown',
-      'opml',
-    ]);
-    expect(ops.onOpenAiPopover).toHaveBeenCalledTimes(1);
-    expect(ops.onToggleInspector).toHaveBeenCalledTimes(1);
+  it('run their registry entries, each as a menu entry', () => {
+    for (const command of specs()) command.run();
+    expect(ran).toEqual(ENGLISH_ORDER.map(([id]) => id));
   });
 
-  it('"lang" switches to the other language', () => {
-    const lang = paletteCommands(operations()).find((c) => c.id === 'lang');
-    lang?.run();
-    expect(paletteEntries(paletteCommands(operations()), [], '')[0].title).toBe('新建文档');
-    lang?.run();
-    expect(paletteEntries(paletteCommands(operations()), [], '')[0].title).toBe('New Document');
+  it('follow the interface language: titles in it, shortcuts as written', () => {
+    setLocale('zh');
+    expect(paletteEntries(specs(), [], '')[0].title).toBe('新建文档');
+    setLocale('en');
+    expect(paletteEntries(specs(), [], '')[0].title).toBe('New Document');
   });
 
-  it('keep the fixed order whatever order they are given in, with unknown ids last', () => {
-    const given = [{ id: 'extra' }, { id: 'lang' }, { id: 'new' }, { id: 'fit' }];
-    expect(inFixedOrder(given).map((c) => c.id)).toEqual(['new', 'fit', 'lang', 'extra']);
-    expect(PALETTE_COMMANDS).toHaveLength(16);
+  it('come in the registry order of their palette places; a new flagged entry follows, unflagged ones stay out', () => {
+    const commands = sixteenCommands(ran).reverse();
+    const extra = {
+      id: 'extra',
+      title: 'cmd.toggleTheme',
+      run: () => {},
+      palette: { group: 'view', order: 17 },
+    } as const;
+    const unflagged = { id: 'hidden', title: 'cmd.toggleTheme', run: () => {} } as const;
+    const ids = paletteSpecsOf([extra, unflagged, ...commands]).map((c) => c.id);
+    expect(ids).toEqual([...ENGLISH_ORDER.map(([id]) => id), 'extra']);
   });
 
   it.each([
@@ -95,12 +81,12 @@ describe('the sixteen commands', () => {
     { query: 'ctrl', ids: [] }, // hints are not matched
     { query: 'file', ids: ['open'] }, // group labels are not matched, titles are
   ])('"$query" matches titles only', ({ query, ids }) => {
-    expect(paletteEntries(paletteCommands(operations()), [], query).map((e) => e.id)).toEqual(ids);
+    expect(paletteEntries(specs(), [], query).map((e) => e.id)).toEqual(ids);
   });
 
   it('in Chinese match Chinese titles, and "switch" still finds the language command', () => {
     setLocale('zh');
-    const commands = paletteCommands(operations());
+    const commands = specs();
     expect(paletteEntries(commands, [], '导出').map((e) => e.id)).toHaveLength(5);
     expect(paletteEntries(commands, [], 'export').map((e) => e.id)).toEqual([]);
     expect(paletteEntries(commands, [], 'switch').map((e) => e.id)).toEqual(['lang']);
@@ -146,7 +132,7 @@ describe('topic entries', () => {
 
   it('a query of spaces lists everything, and commands come first', () => {
     const doc = docOf(Array.from({ length: 80 }, (_, i) => `t${i}`));
-    const entries = paletteEntries(paletteCommands(operations()), paletteTopics(doc, ''), '   ');
+    const entries = paletteEntries(specs(), paletteTopics(doc, ''), '   ');
     expect(entries).toHaveLength(16 + 50);
     expect(entries.slice(0, 16).every((e) => e.group !== 'node')).toBe(true);
   });

@@ -1,12 +1,7 @@
-import { MESSAGES, t, type MessageKey } from '../../i18n';
+import { t, type MessageKey } from '../../i18n';
 import type { MapDocument } from '../../model/types';
-import { lowerPlainTextOf, plainTextOf } from '../shared/plainText';
-import {
-  fixedCommandGroup,
-  inFixedOrder,
-  type PaletteCommandSpec,
-  type PaletteGroup,
-} from './paletteCommands';
+import { lowerPlainTextOf, plainTextOf } from '../../canvas/topics/plainText';
+import type { PaletteCommandSpec, PaletteGroup } from './paletteCommands';
 
 export const PALETTE_TOPIC_LIMIT = 50;
 
@@ -45,11 +40,6 @@ export const GROUP_LABEL_KEYS: Record<PaletteGroup, MessageKey> = {
   file: 'cmd.group.file',
   view: 'cmd.group.view',
 };
-
-function hintText(hintKey: string | undefined): string | undefined {
-  if (!hintKey) return undefined;
-  return Object.hasOwn(MESSAGES, hintKey) ? t(hintKey as MessageKey) : hintKey;
-}
 
 /** Every topic of the document, hidden ones included, with the title the palette shows and matches. */
 export function paletteTopics(doc: MapDocument, emptyTitle: string): PaletteTopic[] {
@@ -96,7 +86,7 @@ export function firstTopicsByTitle(
   return kept;
 }
 
-/** The palette's list for a query: the matching commands in their fixed order, then at most 50 topics. */
+/** The palette's list for a query: the matching commands in their given order, then at most 50 topics. */
 export function paletteEntries(
   commands: readonly PaletteCommandSpec[],
   topics: readonly PaletteTopic[],
@@ -104,17 +94,16 @@ export function paletteEntries(
 ): PaletteEntry[] {
   const q = query.trim().toLowerCase();
   const entries: PaletteEntry[] = [];
-  for (const command of inFixedOrder(commands)) {
+  for (const command of commands) {
     const title = t(command.titleKey);
     if (q !== '' && !title.toLowerCase().includes(q)) continue;
     const entry: PaletteEntry = {
       id: command.id,
       title,
-      group: command.group ?? fixedCommandGroup(command.id),
+      group: command.group,
       run: command.run,
     };
-    const hint = hintText(command.hintKey);
-    if (hint) entry.hint = hint;
+    if (command.hint) entry.hint = command.hint;
     entries.push(entry);
   }
   for (const topic of firstTopicsByTitle(topics, q)) {

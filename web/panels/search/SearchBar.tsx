@@ -2,7 +2,7 @@ import { useEffect, useRef } from 'react';
 import type { KeyboardEvent } from 'react';
 import { useI18n } from '../../i18n';
 import { isComposingKey } from '../shared/composition';
-import { searchCounterText } from './searchHits';
+import { searchCounterText } from '../../canvas/topics/searchHits';
 import './SearchBar.css';
 
 export interface SearchBarProps {

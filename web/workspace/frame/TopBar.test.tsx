@@ -78,4 +78,17 @@ describe('TopBar', () => {
     expect(editor.flowCalls).toEqual(['newDocumentTab', 'saveDocument']);
     expect(editor.theme.getState().pref).toBe('dark');
   });
+
+  it('draws every icon button differently, and marks the sample menu with a chevron', () => {
+    renderTopBar();
+    const drawings = [...document.querySelectorAll('.qv-topbar button[aria-label] svg')].map(
+      (svg) => svg.innerHTML,
+    );
+    expect(drawings.length).toBeGreaterThanOrEqual(8);
+    expect(new Set(drawings).size).toBe(drawings.length);
+    const theme = screen.getByRole('button', { name: 'Toggle light / dark theme' }).innerHTML;
+    expect(screen.getByRole('button', { name: 'Preferences' }).innerHTML).not.toBe(theme);
+    const summary = document.querySelector('.qv-topbar__menu > summary')!;
+    expect(summary.querySelector('svg path')?.getAttribute('d')).toBe('M3.5 5.5 7 9l3.5-3.5');
+  });
 });

@@ -6,6 +6,7 @@ import { useEditor, useUi } from '../../canvas/editor/EditorContext';
 import { useI18n } from '../../i18n';
 import { STRESS_SIZES } from './frameText';
 import {
+  ChevronDownIcon,
   HistoryIcon,
   InspectorIcon,
   OutlineIcon,
@@ -97,7 +98,10 @@ export function TopBar({ recent }: TopBarProps) {
 
       <div className="qv-topbar__right">
         <details className="qv-topbar__menu">
-          <summary>{t('topbar.sample')}</summary>
+          <summary>
+            {t('topbar.sample')}
+            <ChevronDownIcon />
+          </summary>
           <div className="qv-topbar__menu-list">
             <button type="button" onClick={() => flows.loadSample()}>
               {t('topbar.sampleDefault')}

@@ -60,10 +60,18 @@ export const StarIcon = () => (
   </Icon>
 );
 
+// A toothed wheel, so it never reads as the theme's sun.
 export const SettingsIcon = () => (
   <Icon>
-    <circle cx="7" cy="7" r="2" />
-    <path d="M7 1v2M7 11v2M1 7h2M11 7h2M2.8 2.8l1.4 1.4M9.8 9.8l1.4 1.4M2.8 11.2l1.4-1.4M9.8 4.2l1.4-1.4" />
+    <circle cx="7" cy="7" r="1.8" />
+    <path d="M11.2 5.7 12.9 6.0 12.9 8.0 11.2 8.3 10.9 9.1 11.9 10.5 10.5 11.9 9.1 10.9 8.3 11.2 8.0 12.9 6.0 12.9 5.7 11.2 4.9 10.9 3.5 11.9 2.1 10.5 3.1 9.1 2.8 8.3 1.1 8.0 1.1 6.0 2.8 5.7 3.1 4.9 2.1 3.5 3.5 2.1 4.9 3.1 5.7 2.8 6.0 1.1 8.0 1.1 8.3 2.8 9.1 3.1 10.5 2.1 11.9 3.5 10.9 4.9Z" />
+  </Icon>
+);
+
+/** The marker of a menu that drops down. */
+export const ChevronDownIcon = () => (
+  <Icon>
+    <path d="M3.5 5.5 7 9l3.5-3.5" />
   </Icon>
 );
 

@@ -1,13 +1,12 @@
 import { beforeEach, describe, expect, it } from 'vitest';
 import { setLocale } from '../../i18n';
 import { createDocStore } from '../../model';
+import { buildMap } from '../../layout/testing/buildMap';
 import { docFrom } from '../../model/testing/fixtures';
 import {
   keptSearchIndex,
   nextSearchIndex,
   prevSearchIndex,
-  revealPan,
-  revealShift,
   searchCounterText,
   searchHits,
 } from './searchHits';
@@ -96,56 +95,30 @@ describe('the current hit', () => {
   });
 });
 
-describe('revealing the current hit', () => {
-  const W = 1000;
-  const H = 600;
-  it.each([
-    {
-      name: 'inside: no pan',
-      box: { x: 100, y: 100, w: 100, h: 40 },
-      view: { tx: 0, ty: 0, scale: 1 },
-      pan: { dx: 0, dy: 0 },
-    },
-    {
-      name: 'left of the margin',
-      box: { x: 10, y: 100, w: 100, h: 40 },
-      view: { tx: 0, ty: 0, scale: 1 },
-      pan: { dx: 30, dy: 0 },
-    },
-    {
-      name: 'past the right and bottom',
-      box: { x: 950, y: 580, w: 100, h: 40 },
-      view: { tx: 0, ty: 0, scale: 1 },
-      pan: { dx: -90, dy: -60 },
-    },
-    {
-      name: 'scaled and offset',
-      box: { x: 100, y: 100, w: 100, h: 40 },
-      view: { tx: -200, ty: 0, scale: 2 },
-      pan: { dx: 40, dy: 0 },
-    },
-    {
-      name: 'wider than the viewport aligns its left edge',
-      box: { x: -50, y: 100, w: 2000, h: 40 },
-      view: { tx: 0, ty: 0, scale: 1 },
-      pan: { dx: 90, dy: 0 },
-    },
-    {
-      name: 'on the margin exactly',
-      box: { x: 40, y: 40, w: 920, h: 520 },
-      view: { tx: 0, ty: 0, scale: 1 },
-      pan: { dx: 0, dy: 0 },
-    },
-  ])('$name', ({ box, view, pan }) => {
-    expect(revealShift(box, view, W, H)).toEqual(pan);
+describe('searchHits on a map with floating trees', () => {
+  // Main tree r{a{a1,a2}, b}, then floating F1{f}, F2, in that document order.
+  const doc = buildMap([
+    { id: 'r', parent: null, text: 'Root' },
+    { id: 'a', parent: 'r', text: 'Alpha **Be**ta' },
+    { id: 'a1', parent: 'a', text: 'hidden be', note: '' },
+    { id: 'a2', parent: 'a', text: 'x' },
+    { id: 'b', parent: 'r', text: 'plain', note: 'Note with BE' },
+    { id: 'F1', parent: null, text: 'Float one' },
+    { id: 'f', parent: 'F1', text: 'child' },
+    { id: 'F2', parent: null, text: 'Float two' },
+  ]);
+
+  it('matches plain text without markup and notes, ignoring case, in pre-order', () => {
+    expect(searchHits(doc, ' be ')).toEqual(['a', 'a1', 'b']);
   });
 
-  it('needs a place and a size in the layout', () => {
-    const layout = {
-      positions: new Map([['a', { x: 0, y: 0 }]]),
-      measurements: new Map([['a', { width: 10, height: 10 }]]),
-    };
-    expect(revealPan(layout, 'a', { tx: 0, ty: 0, scale: 1 }, W, H)).toEqual({ dx: 40, dy: 40 });
-    expect(revealPan(layout, 'b', { tx: 0, ty: 0, scale: 1 }, W, H)).toBeNull();
+  it('skips the descendants of a collapsed topic and gives nothing for an empty query', () => {
+    const collapsed = { ...doc, nodes: { ...doc.nodes, a: { ...doc.nodes.a, collapsed: true } } };
+    expect(searchHits(collapsed, 'be')).toEqual(['a', 'b']);
+    expect(searchHits(doc, '   ')).toEqual([]);
+  });
+
+  it('visits the floating trees after the main tree', () => {
+    expect(searchHits(doc, 'o')).toEqual(['r', 'b', 'F1', 'F2']);
   });
 });

@@ -1,0 +1,373 @@
+import { describe, expect, it } from 'vitest';
+import type { Locator, Page } from 'playwright-core';
+import { topic, viewState } from './editorPage';
+import { editorSession } from './session';
+
+const session = editorSession();
+
+const rows = (page: Page) => page.locator('.qv-outline__row');
+const rowTexts = (page: Page) => page.locator('.qv-outline__row .qv-outline__text').allTextContents();
+const row = (page: Page, text: string) =>
+  page.locator('.qv-outline__row', {
+    has: page.locator('.qv-outline__text', { hasText: new RegExp(`^${text}$`) }),
+  });
+const selectedTexts = (page: Page) => page.locator('.qv-node.is-selected .qv-node__text').allTextContents();
+const boxCount = (page: Page) => page.locator('.qv-node').count();
+
+/** The row's depth from its indent, and its parent's text as the outline lists it. */
+async function outlineTree(page: Page): Promise<[string, number][]> {
+  return page
+    .locator('.qv-outline__row')
+    .evaluateAll((els) =>
+      els.map((el) => [
+        el.querySelector('.qv-outline__text, .qv-outline__edit')?.textContent ?? '',
+        Number.parseFloat((el as HTMLElement).style.paddingLeft),
+      ]),
+    );
+}
+
+async function dragRow(source: Locator, target: Locator, fraction: number) {
+  const box = await target.boundingBox();
+  if (!box) throw new Error('target row not shown');
+  await source.dragTo(target, { targetPosition: { x: box.width / 2, y: box.height * fraction } });
+}
+
+/** Depth of a row in the list, counted from its indent relative to the main root's. */
+async function depthOf(page: Page, text: string): Promise<number> {
+  const tree = await outlineTree(page);
+  const base = tree[0][1];
+  const found = tree.find(([t]) => t === text);
+  if (!found) throw new Error(`no row ${text}`);
+  const step = tree.find(([, pad]) => pad > base)![1] - base;
+  return Math.round((found[1] - base) / step);
+}
+
+describe('the outline', () => {
+  it('is open at start with every shown topic, selects and renames in place', async () => {
+    const { page } = await session.start();
+    await expect.poll(() => rows(page).count()).toBe(43);
+    expect((await rowTexts(page))[0]).toBe('My Mind Map');
+
+    await row(page, 'Operations').click();
+    await expect.poll(() => selectedTexts(page)).toEqual(['Operations']);
+
+    // Escape writes nothing; Enter writes and goes on with a new sibling.
+    await page.keyboard.press('F2');
+    const field = page.locator('.qv-outline__edit');
+    await field.fill('Ops renamed');
+    await page.keyboard.press('Escape');
+    await expect.poll(() => topic(page, 'Operations').count()).toBe(1);
+    await page.keyboard.press('F2');
+    await field.fill('Ops renamed');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => topic(page, 'Ops renamed').count()).toBe(1);
+    await expect.poll(() => field.count()).toBe(1);
+    await page.keyboard.type('New sibling');
+
+    // Tab indents under the row above and Shift+Tab brings it back; the field keeps its focus throughout.
+    const siblingDepth = await depthOf(page, 'Ops renamed');
+    await page.keyboard.press('Tab');
+    await expect.poll(() => field.evaluate((el) => el === document.activeElement)).toBe(true);
+    await page.keyboard.type(' deeper');
+    await page.keyboard.press('Shift+Tab');
+    await expect.poll(() => field.evaluate((el) => el === document.activeElement)).toBe(true);
+    await page.keyboard.type(' back');
+    await page.keyboard.press('Escape'); // writes nothing: what Shift+Tab wrote stays
+    await expect.poll(() => topic(page, 'New sibling deeper').count()).toBe(1);
+    expect(await depthOf(page, 'New sibling deeper')).toBe(siblingDepth);
+  });
+
+  it('reorders, re-parents and detaches by drag and drop, and refuses a drop onto a descendant', async () => {
+    const { page } = await session.start();
+    const BRANCHES = ['Product Planning', 'Tech Implementation', 'Visual Design'];
+    const order = async () => (await rowTexts(page)).filter((t) => BRANCHES.includes(t));
+    expect(await order()).toEqual(['Product Planning', 'Tech Implementation', 'Visual Design']);
+
+    // Upper quarter: before the target, as its sibling.
+    await dragRow(row(page, 'Visual Design'), row(page, 'Product Planning'), 0.1);
+    await expect.poll(order).toEqual(['Visual Design', 'Product Planning', 'Tech Implementation']);
+
+    // The middle: into the target, as its last child.
+    await dragRow(row(page, 'Tech Implementation'), row(page, 'Visual Design'), 0.5);
+    await expect.poll(() => depthOf(page, 'Tech Implementation')).toBe(2);
+
+    // Onto its own descendant: refused, nothing moves.
+    const before = await outlineTree(page);
+    await dragRow(row(page, 'Visual Design'), row(page, 'Tech Implementation'), 0.5);
+    expect(await outlineTree(page)).toEqual(before);
+
+    // The floating zone below the rows: a floating topic of its own.
+    const floating = page.locator('.qv-outline__drop-floating');
+    // It shows only while a drag is under way; the drag's events are sent to it with one data transfer.
+    const transfer = await page.evaluateHandle(() => new DataTransfer());
+    const source = row(page, 'Operations');
+    await source.dispatchEvent('dragstart', { dataTransfer: transfer });
+    await floating.waitFor();
+    await floating.dispatchEvent('dragover', { dataTransfer: transfer });
+    await floating.dispatchEvent('drop', { dataTransfer: transfer });
+    await source.dispatchEvent('dragend', { dataTransfer: transfer });
+    await expect.poll(() => depthOf(page, 'Operations')).toBe(0);
+    await expect
+      .poll(() => page.locator('.qv-node.is-root .qv-node__text').allTextContents())
+      .toContain('Operations');
+  });
+});
+
+describe('an input method in the panels', () => {
+  it('keeps the Enter that confirms a composition from the rename field', async () => {
+    const { page } = await session.start();
+    const cdp = await page.context().newCDPSession(page);
+    await row(page, 'Operations').click();
+    await page.keyboard.press('F2');
+    const field = page.locator('.qv-outline__edit');
+    await field.fill('');
+    await cdp.send('Input.imeSetComposition', { text: '运营', selectionStart: 2, selectionEnd: 2 });
+    for (const type of ['rawKeyDown', 'keyUp'] as const)
+      await cdp.send('Input.dispatchKeyEvent', {
+        type,
+        key: 'Enter',
+        code: 'Enter',
+        windowsVirtualKeyCode: 229,
+      });
+    await cdp.send('Input.insertText', { text: '运营' });
+    expect(await field.count()).toBe(1);
+    expect(await field.inputValue()).toBe('运营');
+    const before = await rows(page).count();
+    await page.keyboard.press('Enter');
+    await expect.poll(() => topic(page, '运营').count()).toBe(1);
+    await expect.poll(() => rows(page).count()).toBe(before + 1); // the plain Enter adds the sibling
+  });
+});
+
+describe('the command palette', () => {
+  it('lists the registry commands then topics, runs by Enter, arrows and pointer', async () => {
+    const { page } = await session.start();
+    await page.keyboard.press('Control+k');
+    const input = page.locator('.qv-palette__input');
+    await expect.poll(() => input.evaluate((el) => el === document.activeElement)).toBe(true);
+    const titles = page.locator('.qv-palette__item .qv-palette__title');
+    const all = await titles.allTextContents();
+    expect(all.slice(0, 3)).toEqual(['New Document', 'Open File…', 'Save']);
+    expect(all[15]).toBe('Switch Language / 切换语言');
+    expect(all).toHaveLength(16 + 43);
+
+    await input.fill('toggle');
+    expect(await titles.allTextContents()).toEqual([
+      'Toggle Theme',
+      'Toggle Outline Panel',
+      'Toggle Inspector (Properties)',
+    ]);
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => page.locator('.qv-outline').count()).toBe(0);
+    await expect.poll(() => page.locator('.qv-palette').count()).toBe(0);
+
+    await page.keyboard.press('Control+k');
+    await input.fill('operations');
+    await page.locator('.qv-palette__item', { hasText: 'Operations' }).dispatchEvent('pointerdown');
+    await expect.poll(() => selectedTexts(page)).toEqual(['Operations']);
+
+    await page.keyboard.press('Control+k');
+    await input.fill('zzzz');
+    await expect.poll(() => page.locator('.qv-palette__empty').textContent()).toBe('No results');
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('.qv-palette').count()).toBe(0);
+  });
+
+  it('never runs a command on an Enter that belongs to an input method', async () => {
+    const { page } = await session.start();
+    const cdp = await page.context().newCDPSession(page);
+    await page.keyboard.press('Control+k');
+    const input = page.locator('.qv-palette__input');
+    await cdp.send('Input.imeSetComposition', { text: 'tog', selectionStart: 3, selectionEnd: 3 });
+    await expect.poll(() => input.inputValue()).toBe('tog');
+    // The Enter that confirms the composition reaches the page as key code 229.
+    await cdp.send('Input.dispatchKeyEvent', {
+      type: 'rawKeyDown',
+      key: 'Enter',
+      code: 'Enter',
+      windowsVirtualKeyCode: 229,
+    });
+    await cdp.send('Input.dispatchKeyEvent', {
+      type: 'keyUp',
+      key: 'Enter',
+      code: 'Enter',
+      windowsVirtualKeyCode: 229,
+    });
+    await cdp.send('Input.insertText', { text: 'tog' });
+    expect(await page.locator('.qv-palette').count()).toBe(1);
+    expect(await page.locator('.qv-outline').count()).toBe(1);
+    expect(await input.inputValue()).toBe('tog');
+    await page.keyboard.press('Enter'); // a plain Enter runs the first match
+    await expect.poll(() => page.locator('.qv-palette').count()).toBe(0);
+  });
+});
+
+describe('the search bar', () => {
+  it('counts, wraps, says "No match", and Ctrl+F hides it keeping the query and marks', async () => {
+    const { page } = await session.start();
+    await page.keyboard.press('Control+f');
+    const input = page.locator('.qv-search__input');
+    const count = page.locator('.qv-search__count');
+    await input.fill('operations');
+    await expect.poll(() => count.textContent()).toBe('1 / 1');
+    await input.fill('zzqq');
+    await expect.poll(() => count.textContent()).toBe('No match');
+    await input.fill('a');
+    const total = Number((await count.textContent())!.split(' / ')[1]);
+    expect(total).toBeGreaterThan(3);
+    await page.keyboard.press('Enter');
+    await expect.poll(() => count.textContent()).toBe(`2 / ${total}`);
+    await page.keyboard.press('Shift+Enter');
+    await page.keyboard.press('Shift+Enter');
+    await expect.poll(() => count.textContent()).toBe(`${total} / ${total}`);
+    const scale = (await viewState(page)).scale;
+    await page.keyboard.press('Enter');
+    await expect.poll(() => count.textContent()).toBe(`1 / ${total}`);
+    expect((await viewState(page)).scale).toBe(scale);
+
+    await page.keyboard.press('Control+f');
+    await expect.poll(() => page.locator('.qv-search').count()).toBe(0);
+    expect(await page.locator('.qv-node.is-search-hit').count()).toBe(total);
+    await page.keyboard.press('Control+f');
+    await expect.poll(() => input.inputValue()).toBe('a');
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('.qv-node.is-search-hit').count()).toBe(0);
+  });
+});
+
+describe('the inspector, note popover and link editor', () => {
+  it('edits the text and icon of the primary topic; Escape closes only the picker; its button closes the column', async () => {
+    const { page } = await session.start();
+    await topic(page, 'Operations').click();
+    await page.getByRole('button', { name: 'Node properties' }).click();
+    const text = page.locator('.qv-inspector__textarea').first();
+    await text.fill('Ops from inspector');
+    await expect.poll(() => topic(page, 'Ops from inspector').count()).toBe(1);
+
+    await page.locator('.qv-icon-trigger').click();
+    await expect.poll(() => page.locator('.qv-icon-picker').count()).toBe(1);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('.qv-icon-picker').count()).toBe(0);
+    expect(await page.locator('.qv-inspector').count()).toBe(1);
+    await page.locator('.qv-icon-trigger').click();
+    await page.locator('.qv-icon-picker__cell').first().click();
+    const icon = await page.locator('.qv-icon-trigger__preview').textContent();
+    expect(icon).toBeTruthy();
+    await expect
+      .poll(() => topic(page, 'Ops from inspector').locator('.qv-node__icon').textContent())
+      .toBe(icon);
+    await page.locator('.qv-inspector__close').click();
+    await expect.poll(() => page.locator('.qv-inspector').count()).toBe(0);
+  });
+
+  it('saves a note from its popover and inserts a link from the topic editor', async () => {
+    const { page } = await session.start();
+    await topic(page, 'Operations').click();
+    await page.keyboard.press('Control+Shift+M');
+    const area = page.locator('.qv-note-popover__textarea');
+    await area.fill('remember the budget');
+    await page.keyboard.press('Escape'); // cancel: nothing written
+    await expect.poll(() => page.locator('.qv-note-popover').count()).toBe(0);
+    await page.keyboard.press('Control+f');
+    await page.locator('.qv-search__input').fill('remember');
+    await expect.poll(() => page.locator('.qv-search__count').textContent()).toBe('No match');
+    await page.keyboard.press('Escape');
+
+    await topic(page, 'Operations').click();
+    await page.keyboard.press('Control+Shift+M');
+    await area.fill('remember the budget');
+    await page.keyboard.press('Control+Enter');
+    await expect.poll(() => page.locator('.qv-note-popover').count()).toBe(0);
+    await page.keyboard.press('Control+f');
+    await page.locator('.qv-search__input').fill('remember');
+    await expect.poll(() => page.locator('.qv-search__count').textContent()).toBe('1 / 1');
+    await page.keyboard.press('Escape');
+
+    await topic(page, 'Operations').click();
+    await page.keyboard.press('F2');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.press('Control+k');
+    const url = page.locator('.qv-link-editor__input').first();
+    await expect.poll(() => url.evaluate((el) => el === document.activeElement)).toBe(true);
+    await url.fill('https://example.test/ops');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => page.locator('.qv-link-editor').count()).toBe(0);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('.qv-node a[data-link]').count()).toBe(1);
+    expect(await page.locator('.qv-node a[data-link]').textContent()).toBe('Operations');
+  });
+});
+
+describe('typing into the panels', () => {
+  // Keys that would add, delete, edit, select, undo, fit or move in the canvas.
+  const CANVAS_KEYS = ['Tab', 'Shift+Tab', 'Delete', 'Backspace', ' ', 'ArrowLeft', 'ArrowDown', 'F2'];
+  const FIELD_KEYS = ['Control+a', 'Control+z', 'Control+0', 'Control+s', 'x', '?'];
+
+  it('reaches no canvas action from any panel field', async () => {
+    const { page } = await session.start();
+    await topic(page, 'Operations').click();
+    await page.getByRole('button', { name: 'Node properties' }).click();
+    const state = async () => ({
+      boxes: await boxCount(page),
+      selected: (await selectedTexts(page)).length,
+      editing: await page.locator('.qv-node.is-editing').count(),
+      view: await viewState(page),
+      help: await page.locator('.qv-shortcuts').count(),
+    });
+    const fields: [string, () => Promise<Locator>][] = [
+      [
+        'search',
+        async () => {
+          await page.keyboard.press('Control+f');
+          return page.locator('.qv-search__input');
+        },
+      ],
+      [
+        'note popover',
+        async () => {
+          await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+          await page.keyboard.press('Control+Shift+M');
+          return page.locator('.qv-note-popover__textarea');
+        },
+      ],
+      [
+        'outline rename',
+        async () => {
+          await row(page, 'Operations').dblclick();
+          return page.locator('.qv-outline__edit');
+        },
+      ],
+      ['inspector text', async () => page.locator('.qv-inspector__textarea').first()],
+      ['inspector note', async () => page.locator('.qv-inspector__textarea').last()],
+      [
+        'palette',
+        async () => {
+          await page.keyboard.press('Control+k');
+          return page.locator('.qv-palette__input');
+        },
+      ],
+      [
+        'link editor',
+        async () => {
+          await page.evaluate(() => (document.activeElement as HTMLElement | null)?.blur());
+          await page.keyboard.press('F2');
+          await page.keyboard.press('Control+a');
+          await page.keyboard.press('Control+k');
+          return page.locator('.qv-link-editor__input').first();
+        },
+      ],
+    ];
+    for (const [name, open] of fields) {
+      const field = await open();
+      await field.focus();
+      const before = await state();
+      for (const key of name === 'outline rename' ? FIELD_KEYS : [...CANVAS_KEYS, ...FIELD_KEYS]) {
+        await field.focus();
+        await page.keyboard.press(key);
+      }
+      expect({ name, ...(await state()) }).toEqual({ name, ...before });
+      await page.keyboard.press('Escape');
+    }
+  });
+});
