@@ -28,6 +28,14 @@ async function importThroughMenu(page: Page, entry: string, name: string, buffer
   await chooser.setFiles({ name, mimeType: 'application/octet-stream', buffer });
 }
 
+async function exportThroughPalette(page: Page, title: string): Promise<{ name: string; bytes: Buffer }> {
+  await page.locator('.qv-viewport').click({ position: { x: 5, y: 5 } });
+  await page.keyboard.press('Control+k');
+  await page.locator('.qv-palette__input').fill(title);
+  const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Enter')]);
+  return { name: download.suggestedFilename(), bytes: await readFile((await download.path())!) };
+}
+
 const tabTitles = (page: Page) =>
   page.locator('.qv-tab').evaluateAll((tabs) => tabs.map((tab) => tab.getAttribute('title')));
 
@@ -59,5 +67,19 @@ describe('import and export in the browser', () => {
     await expect.poll(() => dialogs.length).toBe(1);
     expect(dialogs[0].message).toMatch(/^OPML import failed: /);
     expect(await tabTitles(page)).toHaveLength(1);
+  });
+
+  it.each([
+    ['Export Markdown', 'md', (b: Buffer) => b.toString('utf8').startsWith('# ')],
+    ['Export OPML', 'opml', (b: Buffer) => b.toString('utf8').startsWith('<?xml version="1.0"')],
+    ['Export SVG', 'svg', (b: Buffer) => b.toString('utf8').includes('<svg')],
+    ['Export PNG', 'png', (b: Buffer) => b.subarray(1, 4).toString('latin1') === 'PNG'],
+    ['Export PDF', 'pdf', (b: Buffer) => b.subarray(0, 5).toString('latin1') === '%PDF-'],
+  ] as const)("the palette's %s writes the map as a download", async (title, extension, looksRight) => {
+    const { page, consoleErrors } = await editor();
+    const { name, bytes } = await exportThroughPalette(page, title);
+    expect(name.endsWith(`.${extension}`)).toBe(true);
+    expect(looksRight(bytes)).toBe(true);
+    expect(consoleErrors).toEqual([]);
   });
 });
