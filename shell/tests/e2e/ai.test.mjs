@@ -8,7 +8,8 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:f
 import { createServer } from 'node:https';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Shell, waitFor } from './driver.mjs';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { PromptedShell, Shell, keys, waitFor, windowWidth, windowsNamed } from './driver.mjs';
 
 const KEY = 'sk-desktop-LEAK-93b2e1';
 // The page's policy admits https on the default port only; 127.0.0.2 keeps clear of the browser tests.
@@ -88,6 +89,10 @@ const PAGE_HELPERS = `
 async function startShell(options = { dataRoot }) {
   const shell = await new Shell(options).start();
   shells.push(shell);
+  return preparePage(shell);
+}
+
+async function preparePage(shell) {
   await waitFor('the map', () => shell.exec("return !!document.querySelector('.qv-canvas .qv-node')"));
   await shell.run(PAGE_HELPERS);
   return shell;
@@ -138,8 +143,21 @@ test('the key is kept in the Secret Service and a streamed expansion arrives ove
   await new Promise((ok) => setTimeout(ok, 500));
   assert.equal(await first.close(), 0);
 
-  // A new start reads the key back from the keyring: the provider is ready and the service sees it.
-  const second = await startShell();
+  // A new start reads the key back from the keyring: the provider is ready and the service sees it. The
+  // expansion left an autosave behind, so the start first asks about recovering it: Cancel.
+  const second = new PromptedShell({ dataRoot });
+  shells.push(second);
+  const starting = second.start();
+  const question = await waitFor(
+    'the recovery question',
+    () => windowsNamed('Sorvia').find((id) => windowWidth(id) < 1280),
+    30_000,
+  );
+  await sleep(400);
+  keys(question, 'Escape');
+  await starting;
+  second.prompted = true;
+  await preparePage(second);
   const before = requests.length;
   await runExpand(second);
   await waitFor('the added topics after a restart', async () =>

@@ -243,3 +243,19 @@ export class Shell {
     }
   }
 }
+
+// A shell whose page is held by a native question at start: its scripts wait until `prompted` is set.
+export class PromptedShell extends Shell {
+  async exec(script, ...args) {
+    try {
+      return await super.exec(script, ...args);
+    } catch (error) {
+      if (this.prompted) throw error;
+      return [null, null];
+    }
+  }
+}
+
+export function windowWidth(id) {
+  return Number(/Width:\s+(\d+)/.exec(execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' }))[1]);
+}

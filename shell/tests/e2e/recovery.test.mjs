@@ -5,24 +5,12 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, readFileSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { execFileSync } from 'node:child_process';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { Shell, answerFileChooser, keys, waitFor, windowsNamed } from './driver.mjs';
+import { PromptedShell, Shell, answerFileChooser, keys, waitFor, windowWidth, windowsNamed } from './driver.mjs';
 
 const AUTOSAVE_KEY = 'qv_plan:autosave:v1';
 
 // While the recovery question holds the page, the driver's scripts fail; the start waits it out.
-class PromptedShell extends Shell {
-  async exec(script, ...args) {
-    try {
-      return await super.exec(script, ...args);
-    } catch (error) {
-      if (this.prompted) throw error;
-      return [null, null];
-    }
-  }
-}
-
 // The executable the launch wrapper of this shell started: the child of the wrapper's shell process.
 function programPid(shell) {
   const wrapper = join(shell.dir, 'launch.sh');
@@ -39,10 +27,6 @@ function programPid(shell) {
   const child = pids.find((pid) => read(pid, 'stat').replace(/^.*\) /, '').split(' ')[1] === parent);
   assert.ok(child, 'the program runs');
   return Number(child);
-}
-
-function windowWidth(id) {
-  return Number(/Width:\s+(\d+)/.exec(execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' }))[1]);
 }
 
 const shells = [];
