@@ -8,8 +8,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:f
 import { createServer } from 'node:https';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { setTimeout as sleep } from 'node:timers/promises';
-import { PromptedShell, Shell, keys, waitFor, windowWidth, windowsNamed } from './driver.mjs';
+import { Shell, startAnsweringRecovery, waitFor } from './driver.mjs';
 
 const KEY = 'sk-desktop-LEAK-93b2e1';
 // The page's policy admits https on the default port only; 127.0.0.2 keeps clear of the browser tests.
@@ -145,18 +144,7 @@ test('the key is kept in the Secret Service and a streamed expansion arrives ove
 
   // A new start reads the key back from the keyring: the provider is ready and the service sees it. The
   // expansion left an autosave behind, so the start first asks about recovering it: Cancel.
-  const second = new PromptedShell({ dataRoot });
-  shells.push(second);
-  const starting = second.start();
-  const question = await waitFor(
-    'the recovery question',
-    () => windowsNamed('Sorvia').find((id) => windowWidth(id) < 1280),
-    30_000,
-  );
-  await sleep(400);
-  keys(question, 'Escape');
-  await starting;
-  second.prompted = true;
+  const second = await startAnsweringRecovery({ dataRoot }, 'Escape', shells);
   await preparePage(second);
   const before = requests.length;
   await runExpand(second);

@@ -256,6 +256,24 @@ export class PromptedShell extends Shell {
   }
 }
 
+// Starts a shell on a data folder that holds an autosave: the start asks about recovering it first, and
+// `key` ("Return" for OK, "Escape" for Cancel) answers the native question.
+export async function startAnsweringRecovery(options, key, shells) {
+  const shell = new PromptedShell(options);
+  shells.push(shell);
+  const starting = shell.start();
+  const question = await waitFor(
+    'the recovery question',
+    () => windowsNamed('Sorvia').find((id) => windowWidth(id) < 1280),
+    30_000,
+  );
+  await sleep(400);
+  keys(question, key);
+  await starting;
+  shell.prompted = true;
+  return shell;
+}
+
 export function windowWidth(id) {
   return Number(/Width:\s+(\d+)/.exec(execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' }))[1]);
 }

@@ -6,7 +6,7 @@ import { mkdtempSync, readFileSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { PromptedShell, Shell, answerFileChooser, keys, waitFor, windowWidth, windowsNamed } from './driver.mjs';
+import { Shell, answerFileChooser, startAnsweringRecovery, waitFor, windowsNamed } from './driver.mjs';
 
 const AUTOSAVE_KEY = 'qv_plan:autosave:v1';
 
@@ -66,18 +66,7 @@ test('killed after an autosave, the restarted program offers the edited document
   await first.stop();
   assert.notEqual(first.exitCode(), 0);
 
-  const second = new PromptedShell({ dataRoot: first.dataRoot });
-  shells.push(second);
-  const starting = second.start();
-  const question = await waitFor(
-    'the recovery question',
-    () => windowsNamed('Sorvia').find((id) => windowWidth(id) < 1280),
-    30_000,
-  );
-  await sleep(400);
-  keys(question, 'Return');
-  await starting;
-  second.prompted = true;
+  const second = await startAnsweringRecovery({ dataRoot: first.dataRoot }, 'Return', shells);
 
   const tab = await waitFor('the recovered tab', () =>
     second.exec(`const tab = document.querySelector('.qv-tab.is-active');
