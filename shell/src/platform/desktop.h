@@ -7,7 +7,7 @@
 #include "bridge/call.h"
 #include "services/credential_service.h"
 #include "services/dialog_service.h"
-#include "platform/webview_spec.h"
+#include "platform/webview_interface.h"
 
 namespace sorvia::platform {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/webview_spec.h"
+#include "platform/webview_interface.h"
 
 namespace sorvia::platform {
 
