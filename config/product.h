@@ -40,6 +40,10 @@ struct WindowConfig {
   bool focus;
   bool zoomHotkeys;
   bool devtools;
+  // Shown from the window's first frame until the page draws: the page's canvas colour in the light and in
+  // the dark theme, picked by the system's preference.
+  std::string_view lightBackground;
+  std::string_view darkBackground;
 };
 
 inline constexpr std::string_view kProductName = "Sorvia";
@@ -68,6 +72,8 @@ inline constexpr WindowConfig kMainWindow{
     .focus = true,
     .zoomHotkeys = false,
     .devtools = false,
+    .lightBackground = "#fafaf7",
+    .darkBackground = "#18181b",
 };
 
 // Build-time locations: where the page comes from while it is developed, and which folder is embedded.

@@ -43,6 +43,7 @@ platform::WebviewSpec Application::webviewSpec() const {
       .startUrl = std::string(assets::kAppOrigin) + "/" + std::string(window.url),
       .userScripts = {builder_.bridgeScript(), bridge::alertOverrideScript()},
       .channelName = std::string(bridge::kChannelName),
+      .portExtensionDirectory = {},  // where the desktop keeps it
       .dataDirectory = std::string(g_get_user_data_dir()) + "/" + identifier,
       .cacheDirectory = std::string(g_get_user_cache_dir()) + "/" + identifier,
       .automation = automationRequested(),
@@ -68,6 +69,11 @@ assets::SchemeAnswer Application::answerScheme(const std::string& address) { ret
 void Application::onMessage(const std::string& frame, const std::string& pageAddress,
                             std::function<void(const std::string&)> reply) {
   channel_.receive(frame, pageAddress, std::move(reply));
+}
+
+void Application::onPortCall(bridge::PortCall call, const std::string& pageAddress,
+                             std::function<void(bridge::PortReply)> finish) {
+  channel_.receive(std::move(call), pageAddress, std::move(finish));
 }
 
 void Application::onClosed() { desktop_.quit(); }

@@ -28,6 +28,8 @@ class Application : public platform::WebviewHost {
   assets::SchemeAnswer answerScheme(const std::string& address) override;
   void onMessage(const std::string& frame, const std::string& pageAddress,
                  std::function<void(const std::string&)> reply) override;
+  void onPortCall(bridge::PortCall call, const std::string& pageAddress,
+                  std::function<void(bridge::PortReply)> finish) override;
   void onClosed() override;
   void onFatal(const std::string& message) override;
 

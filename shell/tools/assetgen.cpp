@@ -69,10 +69,13 @@ std::string cString(const std::string& s) {
   return out + "\"";
 }
 
-// Writes `text` to `target` unless it already holds exactly that, so that an unchanged input rebuilds
-// nothing.
+// Writes `text` to `target` unless it already holds exactly that; then it only marks it as made now, so that
+// the build sees it newer than its inputs and does not make it again.
 void writeIfChanged(const fs::path& target, const std::string& text) {
-  if (fs::exists(target) && readAll(target) == text) return;
+  if (fs::exists(target) && readAll(target) == text) {
+    fs::last_write_time(target, fs::file_time_type::clock::now());
+    return;
+  }
   std::ofstream(target, std::ios::binary) << text;
 }
 
@@ -165,8 +168,9 @@ int main(int argc, char** argv) {
 
   const fs::path target = argv[2];
   const std::string text = out.str();
-  if (fs::exists(target) && readAll(target) == text) return 0;
+  const bool same = fs::exists(target) && readAll(target) == text;
   writeIfChanged(target, text);
+  if (same) return 0;
   std::cerr << "sorvia_assetgen: " << files.size() << " files, " << scripts << " scripts\n";
   return 0;
 }

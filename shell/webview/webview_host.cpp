@@ -1,8 +1,12 @@
 // The web-view half of the platform seam: the window "main" with its WebKitGTK view, the app scheme, the
-// bridge channel, the page's confirm() and the navigation lock. Loaded at start by the executable.
+// bridge's message channel and bytes port, the page's confirm() and the navigation lock. Loaded at start by
+// the executable.
+#include <gio/gunixfdlist.h>
 #include <webkit2/webkit2.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "platform/gtk/webview_module.h"
@@ -25,6 +29,54 @@ bool isAppAddress(const WindowState& s, const char* uri) {
   if (!uri) return false;
   const std::string u(uri);
   return u == s.spec.appOrigin || u.rfind(s.spec.appOrigin + "/", 0) == 0;
+}
+
+// The page's side of the bytes port sends each call as a user message; a raw body, and a reply of bytes,
+// travel as a sealed memory file next to it, so the bytes are never turned into text on the way.
+constexpr const char* kPortCall = "sorvia-port-call";
+constexpr const char* kPortReply = "sorvia-port-reply";
+
+void replyPort(WebKitUserMessage* message, const bridge::PortReply& reply) {
+  WebKitUserMessage* answer = nullptr;
+  if (reply.kind == "bytes") {
+    const int fd = reply.body.shareableFile();
+    if (fd >= 0) {
+      GUnixFDList* fds = g_unix_fd_list_new_from_array(&fd, 1);  // takes the descriptor
+      answer = webkit_user_message_new_with_fd_list(kPortReply, g_variant_new("(ss)", "bytes", ""), fds);
+      g_object_unref(fds);
+    } else {
+      const std::string error =
+          "\"the reply could not be handed over: " + std::string(std::strerror(errno)) + "\"";
+      answer = webkit_user_message_new(kPortReply, g_variant_new("(ss)", "error", error.c_str()));
+    }
+  } else {
+    const auto bytes = reply.body.bytes();
+    const std::string text(bytes.begin(), bytes.end());
+    answer = webkit_user_message_new(kPortReply, g_variant_new("(ss)", reply.kind.c_str(), text.c_str()));
+  }
+  webkit_user_message_send_reply(message, answer);
+}
+
+gboolean onUserMessage(WebKitWebView* view, WebKitUserMessage* message, gpointer data) {
+  auto* s = static_cast<WindowState*>(data);
+  if (g_strcmp0(webkit_user_message_get_name(message), kPortCall) != 0) return FALSE;
+  GVariant* params = webkit_user_message_get_parameters(message);
+  if (!params || !g_variant_is_of_type(params, G_VARIANT_TYPE("(ssss)"))) return FALSE;
+  const char *key = nullptr, *command = nullptr, *headers = nullptr, *args = nullptr;
+  g_variant_get(params, "(&s&s&s&s)", &key, &command, &headers, &args);
+  bridge::PortCall call{key, command, headers, args, std::nullopt};
+  if (GUnixFDList* fds = webkit_user_message_get_fd_list(message);
+      fds && g_unix_fd_list_get_length(fds) > 0) {
+    // A body that cannot be taken over leaves the call without one, so it fails as a call without bytes.
+    if (auto body = bridge::Blob::adopt(g_unix_fd_list_get(fds, 0, nullptr))) call.body = std::move(*body);
+  }
+  const char* page = webkit_web_view_get_uri(view);
+  g_object_ref(message);
+  s->host->onPortCall(std::move(call), page ? page : "", [message](bridge::PortReply reply) {
+    replyPort(message, reply);
+    g_object_unref(message);
+  });
+  return TRUE;
 }
 
 void onSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
@@ -194,6 +246,45 @@ void onAutomationStarted(WebKitWebContext*, WebKitAutomationSession* session, gp
   g_signal_connect(session, "create-web-view", G_CALLBACK(onAutomationCreateView), s);
 }
 
+// Without a GPU render node the web view would composite through a software GL driver, which costs seconds
+// before the first drawing and makes pans no faster; drawing on the CPU is the cheaper path there.
+bool hasGpuRenderNode() {
+  GDir* dir = g_dir_open("/dev/dri", 0, nullptr);
+  if (!dir) return false;
+  bool found = false;
+  while (const char* name = g_dir_read_name(dir)) {
+    if (g_str_has_prefix(name, "renderD")) found = true;
+  }
+  g_dir_close(dir);
+  return found;
+}
+
+// The system's light or dark preference, read the way the web view reads it for prefers-color-scheme.
+bool systemPrefersDark(GtkSettings* settings) {
+  gboolean preferDark = FALSE;
+  gchar* theme = nullptr;
+  g_object_get(settings, "gtk-application-prefer-dark-theme", &preferDark, "gtk-theme-name", &theme, nullptr);
+  const bool darkTheme = theme && g_str_has_suffix(theme, "-dark");
+  g_free(theme);
+  const char* forced = g_getenv("GTK_THEME");
+  return preferDark || darkTheme || (forced && g_str_has_suffix(forced, ":dark"));
+}
+
+// From its first frame the window shows the page's background in the system's theme, not blank white.
+void paintBackground(GtkWidget* window, WebKitWebView* view, const WebviewSpec& spec) {
+  const bool dark = systemPrefersDark(gtk_widget_get_settings(window));
+  const std::string colour(dark ? spec.window.darkBackground : spec.window.lightBackground);
+  GdkRGBA rgba{};
+  if (!gdk_rgba_parse(&rgba, colour.c_str())) return;
+  webkit_web_view_set_background_color(view, &rgba);
+  GtkCssProvider* css = gtk_css_provider_new();
+  const std::string rule = "window { background-color: " + colour + "; }";
+  gtk_css_provider_load_from_data(css, rule.c_str(), -1, nullptr);
+  gtk_style_context_add_provider(gtk_widget_get_style_context(window), GTK_STYLE_PROVIDER(css),
+                                 GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(css);
+}
+
 void setIcon(GtkWindow* window) {
   const auto& icon = config::windowIcon();
   GdkPixbuf* pixbuf = gdk_pixbuf_new_from_data(icon.data(), GDK_COLORSPACE_RGB, TRUE, 8, config::kIconSize,
@@ -241,6 +332,11 @@ class Module : public WebviewModule {
 #ifdef SORVIA_TEST_TRUST
     trustTestCertificate(context);
 #endif
+    if (!spec.portExtensionDirectory.empty()) {
+      webkit_web_context_set_web_extensions_directory(context, spec.portExtensionDirectory.c_str());
+      webkit_web_context_set_web_extensions_initialization_user_data(
+          context, g_variant_new_string(spec.appOrigin.c_str()));
+    }
     if (spec.automation) {
       webkit_web_context_set_automation_allowed(context, TRUE);
       g_signal_connect(context, "automation-started", G_CALLBACK(onAutomationStarted), s);
@@ -265,6 +361,9 @@ class Module : public WebviewModule {
     webkit_settings_set_enable_developer_extras(settings, spec.window.devtools);
     webkit_settings_set_enable_javascript(settings, TRUE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    if (!hasGpuRenderNode()) {
+      webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
 
     s->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
                                            "user-content-manager", content, "settings", settings,
@@ -277,6 +376,7 @@ class Module : public WebviewModule {
     g_signal_connect(s->view, "load-changed", G_CALLBACK(onLoadChanged), s);
     g_signal_connect(s->view, "web-process-terminated", G_CALLBACK(onProcessTerminated), s);
     g_signal_connect(s->view, "close", G_CALLBACK(onViewClose), s);
+    g_signal_connect(s->view, "user-message-received", G_CALLBACK(onUserMessage), s);
 
     s->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     GtkWindow* window = GTK_WINDOW(s->window);
@@ -290,6 +390,7 @@ class Module : public WebviewModule {
     gtk_window_set_resizable(window, spec.window.resizable);
     gtk_window_set_decorated(window, spec.window.decorations);
     setIcon(window);
+    paintBackground(s->window, s->view, spec);
     gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(s->view));
     g_signal_connect(s->window, "delete-event", G_CALLBACK(onDeleteEvent), s);
     g_signal_connect(

@@ -10,15 +10,15 @@
 #include <string_view>
 #include <vector>
 
-namespace sorvia::bridge {
+#include "blob.h"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace sorvia::bridge {
 
 struct Call {
   std::string key;
   std::string command;
-  nlohmann::json args;       // the JSON arguments (null when the body is raw)
-  std::optional<Bytes> raw;  // raw body bytes
+  nlohmann::json args;      // the JSON arguments (null when the body is raw)
+  std::optional<Blob> raw;  // raw body bytes
   std::map<std::string, std::string> headers;
   std::string origin;  // origin of the page that made the call
   std::string windowLabel;
@@ -32,12 +32,12 @@ struct Call {
 
 struct Reply {
   bool ok = true;
-  nlohmann::json value;        // success with a JSON value
-  std::optional<Bytes> bytes;  // success with raw bytes
-  std::string error;           // failure text
+  nlohmann::json value;       // success with a JSON value
+  std::optional<Blob> bytes;  // success with raw bytes
+  std::string error;          // failure text
 
   static Reply json(nlohmann::json v) { return Reply{true, std::move(v), std::nullopt, {}}; }
-  static Reply raw(Bytes b) { return Reply{true, nullptr, std::move(b), {}}; }
+  static Reply raw(Blob b) { return Reply{true, nullptr, std::move(b), {}}; }
   static Reply fail(std::string e) { return Reply{false, nullptr, std::nullopt, std::move(e)}; }
 };
 

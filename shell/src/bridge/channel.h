@@ -5,25 +5,34 @@
 #include <string_view>
 
 #include "dispatcher.h"
+#include "envelope.h"
 
 namespace sorvia::bridge {
 
 // Runs a job on the main loop; the web view may only be answered there.
 using ToMainLoop = std::function<void(std::function<void()>)>;
 
-// The page's message channel: takes one frame from the page, names the caller by the address of the page it
-// came from, runs the dispatcher and sends the encoded reply back on the main loop. A call with a wrong key
-// stays unanswered; every other call is answered exactly once, also when its service fails to answer.
+// The page's bridge: takes one call from the page, as a frame of the web view's message channel or through
+// the bytes port, names the caller by the address of the page it came from, runs the dispatcher and hands
+// the encoded reply back on the main loop. A call with a wrong key stays unanswered;
+// every other call is answered exactly once, also when its service fails to answer.
 class Channel {
  public:
   using Send = std::function<void(const std::string&)>;
+  using Finish = std::function<void(PortReply)>;
 
   Channel(Dispatcher& dispatcher, std::string windowLabel, ToMainLoop toMainLoop)
       : dispatcher_(dispatcher), windowLabel_(std::move(windowLabel)), toMainLoop_(std::move(toMainLoop)) {}
 
   void receive(std::string_view frame, std::string_view pageAddress, Send send);
+  // `finish` is always called once, on the main loop: a dropped call gets the "dropped" reply, which the
+  // bridge script leaves unsettled.
+  void receive(PortCall call, std::string_view pageAddress, Finish finish);
 
  private:
+  void dispatch(Call call, std::string_view pageAddress, std::function<void(Reply)> sink,
+                std::function<void()> dropped);
+
   Dispatcher& dispatcher_;
   std::string windowLabel_;
   ToMainLoop toMainLoop_;

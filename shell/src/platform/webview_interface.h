@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assets/scheme_handler.h"
+#include "bridge/envelope.h"
 #include "product.h"
 
 namespace sorvia::platform {
@@ -17,6 +18,7 @@ struct WebviewSpec {
   std::string startUrl;                  // the origin + "/" + the window's url
   std::vector<std::string> userScripts;  // injected at document start, top frame, own origin only
   std::string channelName;
+  std::string portExtensionDirectory;  // the web-process extension of the bytes port, alone in its folder
   std::string dataDirectory;
   std::string cacheDirectory;
   bool automation = false;
@@ -32,6 +34,9 @@ class WebviewHost {
   // `reply` must be called at most once, on the main thread; dropping it unanswered is allowed.
   virtual void onMessage(const std::string& frame, const std::string& pageAddress,
                          std::function<void(const std::string&)> reply) = 0;
+  // A bridge call through the bytes port; `finish` is called exactly once, on the main thread.
+  virtual void onPortCall(bridge::PortCall call, const std::string& pageAddress,
+                          std::function<void(bridge::PortReply)> finish) = 0;
   // The window is gone: the program ends with exit code 0.
   virtual void onClosed() = 0;
   // The page could not be shown at all; the program ends with code 101.

@@ -62,20 +62,7 @@ class Fd {
   int fd_;
 };
 
-int writeAll(int fd, const Bytes& data) {
-  std::size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-std::optional<Bytes> bodyBytes(const Call& call) {
+std::optional<bridge::Blob> bodyBytes(const Call& call) {
   if (call.raw) return call.raw;
   if (!call.args.is_array()) return std::nullopt;
   Bytes out;
@@ -90,7 +77,7 @@ std::optional<Bytes> bodyBytes(const Call& call) {
 }
 
 // Replaces the file through a temporary sibling so that a failed write leaves the old content whole.
-Reply replaceAtomically(const std::string& path, const Bytes& data, bool create) {
+Reply replaceAtomically(const std::string& path, const bridge::Blob& data, bool create) {
   std::string target = path;
   struct stat link {};
   if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -114,7 +101,7 @@ Reply replaceAtomically(const std::string& path, const Bytes& data, bool create)
 
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.get() < 0) return openFailed(path, errno);
-  int err = writeAll(fd.get(), data);
+  int err = data.writeTo(fd.get());
   if (!err && exists && ::fchmod(fd.get(), st.st_mode & 07777) != 0) err = errno;
   if (!err && ::fsync(fd.get()) != 0) err = errno;
   if (!err && ::close(fd.release()) != 0) err = errno;
@@ -126,14 +113,14 @@ Reply replaceAtomically(const std::string& path, const Bytes& data, bool create)
   return Reply::json(nullptr);
 }
 
-Reply writeInPlace(const std::string& path, const Bytes& data, const WriteOptions& o) {
+Reply writeInPlace(const std::string& path, const bridge::Blob& data, const WriteOptions& o) {
   int flags = O_WRONLY | O_CLOEXEC;
   if (o.append) flags |= O_APPEND;
   if (o.create || o.createNew) flags |= O_CREAT;
   if (o.createNew) flags |= O_EXCL;
   Fd fd(::open(path.c_str(), flags, 0666));
   if (fd.get() < 0) return openFailed(path, errno);
-  if (const int err = writeAll(fd.get(), data)) return writeFailed(path, err);
+  if (const int err = data.writeTo(fd.get())) return writeFailed(path, err);
   return Reply::json(nullptr);
 }
 
@@ -146,21 +133,12 @@ Reply readFileCommand(const FileScope& scope, const Call& call) {
   if (!scope.admits(path)) return Reply::fail("forbidden path: " + path);
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) return openFailed(path, errno);
-  Bytes out;
-  struct stat st {};
-  if (::fstat(fd.get(), &st) == 0 && S_ISREG(st.st_mode)) out.reserve(static_cast<std::size_t>(st.st_size));
-  std::uint8_t buf[1 << 16];
-  for (;;) {
-    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return Reply::fail("failed to read file as text at path: " + path +
-                         " with error: " + systemError(errno));
-    }
-    if (n == 0) break;
-    out.insert(out.end(), buf, buf + n);
+  // The kernel copies the file into a memory file that can go to the page as it is.
+  auto [content, err] = bridge::Blob::readAll(fd.get());
+  if (!content) {
+    return Reply::fail("failed to read file as text at path: " + path + " with error: " + systemError(err));
   }
-  return Reply::raw(std::move(out));
+  return Reply::raw(std::move(*content));
 }
 
 Reply writeFileCommand(const FileScope& scope, const Call& call) {

@@ -2,6 +2,8 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { createServer } from 'node:http';
+import { execFileSync } from 'node:child_process';
+import { readdirSync, readFileSync } from 'node:fs';
 import { Shell, windowName } from './driver.mjs';
 
 let shell;
@@ -102,6 +104,45 @@ test('bridge refusals: grants, unknown commands, wrong key', async () => {
   assert.equal(wrong, 'undefined');
   assert.match(shell.stderr, /rejected a bridge call with an invalid invoke key/);
   assert.doesNotMatch(shell.stderr, /wrong-key/);
+});
+
+// Processes below `root`, from /proc.
+function descendants(root) {
+  const children = new Map();
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const ppid = readFileSync(`/proc/${entry}/stat`, 'utf8').split(') ')[1].split(' ')[1];
+      children.set(ppid, [...(children.get(ppid) ?? []), entry]);
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const out = [];
+  for (let todo = [String(root)]; todo.length > 0; ) {
+    const pid = todo.pop();
+    out.push(pid);
+    todo.push(...(children.get(pid) ?? []));
+  }
+  return out;
+}
+
+test('file bytes go through the bytes port, under the same checks, out of the page\'s reach', async () => {
+  const raw = await shell.run(`
+    const call = (cmd, body) => window.__SHELL_INTERNALS__.invoke(cmd, body).then((v) => ({ v }), (e) => ({ e }));
+    return [await call('plugin:fs|remove', new Uint8Array([1])), await call('plugin:fs|write_file', new Uint8Array([1])),
+      '__SHELL_BYTES_PORT__' in window];`);
+  assert.deepEqual(raw, [{ e: 'Command plugin:fs|remove not allowed by ACL' }, { e: 'missing file path' }, false]);
+  // The page's web process carries the port's extension.
+  const launcher = execFileSync('pgrep', ['-f', `${shell.dir}/launch.sh`], { encoding: 'utf8' }).trim().split('\n')[0];
+  const loaded = descendants(launcher).some((pid) => {
+    try {
+      return readFileSync(`/proc/${pid}/maps`, 'utf8').includes('libsorvia-bytes-port.so');
+    } catch {
+      return false;
+    }
+  });
+  assert.ok(loaded, 'no web process of this run has the bytes port loaded');
 });
 
 test('a file URL that names a path which is not UTF-8 is answered, for reads and writes alike', async () => {

@@ -1,7 +1,8 @@
-// Without its web-view runtime the program explains why in an error dialog, then ends with 101.
+// Without its web-view runtime the program explains why in an error dialog, then ends with 101; with it, its
+// window shows the page's background from the first frame.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, copyFileSync, chmodSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -37,4 +38,22 @@ test('a missing web-view runtime shows the error dialog before any window and ex
   clearTimeout(timer);
   assert.match(stderr, /Failed to setup app: /);
   assert.deepEqual(windowsNamed('Sorvia'), []);
+});
+
+test('from its first frame the window shows the page background of the system theme', () => {
+  for (const [theme, background] of [
+    [undefined, '#fafaf7'],
+    ['Adwaita:dark', '#18181b'],
+  ]) {
+    const dir = mkdtempSync(join(tmpdir(), 'sorvia-first-frame-'));
+    const env = { ...process.env, XDG_DATA_HOME: join(dir, 'data'), XDG_CACHE_HOME: join(dir, 'cache') };
+    if (theme) env.GTK_THEME = theme;
+    // The GTK window's own grey and both page backgrounds are backgrounds; what shows first is the question.
+    const out = execFileSync(process.env.SORVIA_FIRST_DRAWING, ['Sorvia', '90', 'f6f5f4,fafaf7,18181b', process.env.SORVIA_BIN], {
+      env,
+      encoding: 'utf8',
+      stdio: ['ignore', 'pipe', 'ignore'],
+    });
+    assert.equal(JSON.parse(out).firstColour, background, theme ?? 'the default theme');
+  }
 });

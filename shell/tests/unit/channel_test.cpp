@@ -1,7 +1,9 @@
 #include "bridge/channel.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <sstream>
 
@@ -64,11 +66,40 @@ struct ChannelTest : ::testing::Test {
     std::vector<nlohmann::json> replies;
     channel.receive(text, kPage,
                     [&](const std::string& reply) { replies.push_back(nlohmann::json::parse(reply)); });
+    runMainLoop();
+    return replies;
+  }
+
+  void runMainLoop() {
     while (!mainLoop.empty()) {
       auto job = std::move(mainLoop.front());
       mainLoop.erase(mainLoop.begin());
       job();
     }
+  }
+
+  static std::string percentEncoded(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      out += std::isalnum(c) ? std::string(1, static_cast<char>(c)) : std::string(buf);
+    }
+    return out;
+  }
+  static Bytes bytes(std::string_view s) { return Bytes(s.begin(), s.end()); }
+
+  static PortCall portCall(const std::string& command, std::string args,
+                           std::optional<Bytes> body = std::nullopt,
+                           const nlohmann::json& headers = nlohmann::json::object(), const char* key = kKey) {
+    return PortCall{key, command, headers.dump(), std::move(args), std::move(body)};
+  }
+
+  // The replies the page received for one call through the bytes port, after the main loop ran.
+  std::vector<PortReply> send(PortCall call) {
+    std::vector<PortReply> replies;
+    channel.receive(std::move(call), kPage, [&](PortReply reply) { replies.push_back(std::move(reply)); });
+    runMainLoop();
     return replies;
   }
 };
@@ -88,6 +119,59 @@ TEST_F(ChannelTest, AFileUrlThatDecodesToMalformedTextIsStillAnswered) {
     EXPECT_EQ(replies[0], (nlohmann::json{{"ok", false}, {"e", replaced}})) << text;
   }
   EXPECT_FALSE(std::filesystem::exists("/tmp/\xFF"));
+}
+
+TEST_F(ChannelTest, FileBytesTravelThroughThePortAsBytes) {
+  const auto dir = std::filesystem::temp_directory_path() / ("sorvia-channel-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "map ü.qvplan").string();
+  scope.allow(path);
+  const Bytes content = {0, 1, 0xfe, 0xff, '{', '}'};
+
+  auto wrote = send(portCall("plugin:fs|write_file", "", content, {{"path", percentEncoded(path)}}));
+  ASSERT_EQ(wrote.size(), 1u);
+  EXPECT_EQ(wrote[0].kind, "json");
+  EXPECT_EQ(wrote[0].body, bytes("null"));
+
+  for (const char* command : {"plugin:fs|read_file", "plugin:fs|read_text_file"}) {
+    auto read = send(portCall(command, nlohmann::json{{"path", path}}.dump()));
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].kind, "bytes");
+    EXPECT_EQ(read[0].body, content);
+  }
+  std::filesystem::remove_all(dir);
+
+  struct Case {
+    PortCall call;
+    std::string kind, body;
+  };
+  const std::string replaced = "\"forbidden path: /tmp/\xEF\xBF\xBD\"";
+  std::vector<Case> cases;
+  cases.push_back({portCall("plugin:fs|read_file", R"({"path":"file:///tmp/%FF"})"), "error", replaced});
+  cases.push_back(
+      {portCall("plugin:fs|write_file", "", bytes("hi"), {{"path", "file%3A%2F%2F%2Ftmp%2F%25FF"}}), "error",
+       replaced});
+  cases.push_back({portCall("plugin:fs|write_file", "", bytes("hi")), "error", "\"missing file path\""});
+  cases.push_back({portCall("plugin:fs|remove", "", bytes("x")), "error",
+                   "\"Command plugin:fs|remove not allowed by ACL\""});
+  cases.push_back({portCall("plugin:fs|read_file", "{"), "error", "\"unexpected invoke body\""});
+  cases.push_back({portCall("plugin:fs|write_file", R"({"a":1})", std::nullopt, {{"path", "%2Ftmp%2Fx"}}),
+                   "error", "\"unexpected invoke body\""});
+  auto badHeaders = portCall("plugin:fs|write_file", "", bytes("x"));
+  badHeaders.headers = "{";
+  cases.push_back({std::move(badHeaders), "error", "\"unexpected invoke body\""});
+  // A wrong key is dropped: answered only so that the page's side can let go of the call.
+  cases.push_back(
+      {portCall("plugin:fs|read_file", "{}", std::nullopt, {}, "KEY-OF-THIS-RUN-0124"), "dropped", ""});
+  cases.push_back({portCall("plugin:fs|read_file", "{}", std::nullopt, {}, ""), "dropped", ""});
+  for (auto& c : cases) {
+    const std::string label = c.call.command + " " + c.call.args;
+    auto replies = send(std::move(c.call));
+    ASSERT_EQ(replies.size(), 1u) << label;
+    EXPECT_EQ(replies[0].kind, c.kind) << label;
+    EXPECT_EQ(replies[0].body, bytes(c.body)) << label;
+  }
+  EXPECT_EQ(log.str().find("KEY-OF-THIS-RUN"), std::string::npos);
 }
 
 TEST_F(ChannelTest, EveryCallThatPassesTheKeyIsAnsweredOnce) {

@@ -121,7 +121,7 @@ TEST(Envelope, ParsesFramesAndRendersReplies) {
   }
   EXPECT_FALSE(j->unreadableArgs);
   EXPECT_EQ(renderReply(Reply::json(nullptr)), R"({"ok":true,"v":null})");
-  EXPECT_EQ(renderReply(Reply::raw({0, 1, 2, 255})), R"({"ok":true,"b64":"AAEC/w=="})");
+  EXPECT_EQ(renderReply(Reply::raw(Bytes{0, 1, 2, 255})), R"({"ok":true,"b64":"AAEC/w=="})");
   EXPECT_EQ(renderReply(Reply::fail("forbidden path: /x")), R"({"e":"forbidden path: /x","ok":false})");
 }
 

@@ -1,6 +1,8 @@
 // The bridge the shell injects into the page's top frame before any page script runs. It defines
 // __SHELL_INTERNALS__.invoke, which carries a call with this run's invoke key to the shell and settles with
-// the shell's reply. The shell fills in the placeholders before it injects the script.
+// the shell's reply. Calls travel as JSON frames on the web view's message channel, except those that move
+// file bytes: those go through the shell's bytes port, which hands a raw body and a reply of bytes over as
+// bytes. The shell fills in the placeholders before it injects the script.
 (function () {
   'use strict';
   if (window.top !== window || location.origin !== '__SHELL_ORIGIN__') return;
@@ -8,6 +10,11 @@
   var channel = handlers && handlers.__SHELL_CHANNEL__;
   if (!channel) return;
   var __SHELL_INVOKE_KEY__ = '__SHELL_KEY_VALUE__';
+  // Taken out of the page's reach before any page script runs; without it, bytes go on the channel.
+  var port = typeof window.__SHELL_BYTES_PORT__ === 'function' ? window.__SHELL_BYTES_PORT__ : null;
+  delete window.__SHELL_BYTES_PORT__;
+  // Commands whose result is the bytes of a file.
+  var BYTES_REPLY = { 'plugin:fs|read_file': true, 'plugin:fs|read_text_file': true };
 
   function isRaw(value) {
     return value instanceof ArrayBuffer || ArrayBuffer.isView(value);
@@ -57,14 +64,13 @@
     return new Promise(function () {});
   }
 
-  function invoke(cmd, args, options) {
-    if (args === undefined) args = {};
+  function overChannel(cmd, args, headers) {
     var raw = isRaw(args);
     var frame = JSON.stringify({
       k: __SHELL_INVOKE_KEY__,
-      c: String(cmd),
+      c: cmd,
       a: raw ? null : JSON.stringify(args, replacer) || null,
-      h: headersOf(options && options.headers),
+      h: headers,
       b: raw ? toBase64(bytesOf(args)) : null,
     });
     return channel.postMessage(frame).then(function (text) {
@@ -74,6 +80,35 @@
       if (!reply.ok) throw reply.e;
       return 'b64' in reply ? fromBase64(reply.b64) : reply.v;
     });
+  }
+
+  function overPort(cmd, args, headers) {
+    var raw = isRaw(args);
+    return new Promise(function (resolve, reject) {
+      port(
+        {
+          k: __SHELL_INVOKE_KEY__,
+          c: cmd,
+          h: JSON.stringify(headers),
+          a: raw ? '' : JSON.stringify(args, replacer) || 'null',
+          b: raw ? bytesOf(args) : undefined,
+        },
+        function (kind, payload) {
+          if (kind === 'bytes') resolve(payload);
+          else if (kind === 'json') resolve(JSON.parse(payload));
+          else if (kind === 'error') reject(JSON.parse(payload));
+          else if (kind !== 'dropped') reject(new Error('the shell did not answer ' + cmd + ': ' + payload));
+        },
+      );
+    });
+  }
+
+  function invoke(cmd, args, options) {
+    if (args === undefined) args = {};
+    cmd = String(cmd);
+    var headers = headersOf(options && options.headers);
+    if (port && (isRaw(args) || BYTES_REPLY[cmd] === true)) return overPort(cmd, args, headers);
+    return overChannel(cmd, args, headers);
   }
 
   Object.defineProperty(window, '__SHELL_INTERNALS__', {

@@ -59,8 +59,10 @@ class GtkDesktop : public Desktop {
 
   std::optional<std::string> createWindow(const WebviewSpec& spec, WebviewHost& host) override {
     if (!module_) return std::string("the web-view runtime is not loaded");
+    WebviewSpec withPort = spec;
+    withPort.portExtensionDirectory = executableFolder() + "/" + kPortExtensionFolder;
     std::string error;
-    GtkWidget* window = module_->createWindow(spec, host, error);
+    GtkWidget* window = module_->createWindow(withPort, host, error);
     if (!window) return error;
     dialogs_.setParent(GTK_WINDOW(window));
     return std::nullopt;

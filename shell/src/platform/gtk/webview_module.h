@@ -23,5 +23,7 @@ class WebviewModule {
 using ModuleEntry = WebviewModule* (*)();
 inline constexpr const char* kModuleEntryName = "sorvia_webview_module";
 inline constexpr const char* kModuleFileName = "libsorvia-webview.so";
+// Beside the executable: the folder holding only the web-process extension of the bytes port.
+inline constexpr const char* kPortExtensionFolder = "webext";
 
 }  // namespace sorvia::platform
