@@ -4,8 +4,8 @@
 // page is also measured inside the desktop program (WebKitGTK under Xvfb) when it is built. Prints both
 // figures with their ratios; only soundness is asserted, never a time.
 //
-// Options (environment): BENCH_TRACE=1 adds a performance trace of one pan of the largest map at the fit
-// scale, by category; BENCH_SIZES=1000,5000 and BENCH_ROUNDS=n narrow a run; BENCH_DESKTOP=0 skips the
+// Options (environment): BENCH_TRACE=1 adds a performance trace of one pan and one zoom of the largest map
+// at the fit scale, by category; BENCH_SIZES=1000,5000 and BENCH_ROUNDS=n narrow a run; BENCH_DESKTOP=0 skips the
 // desktop program.
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
@@ -147,7 +147,7 @@ test('rendering of stress maps beside the peer view and inside the desktop progr
     const trace = await traceReport(browser, pages, tree, files);
     console.log(trace.text);
     // Self times never add up to more than the pan took: nothing is counted twice.
-    for (const s of [trace.ours, trace.peer]) {
+    for (const s of Object.values(trace.traces).flatMap((t) => [t.ours, t.peer])) {
       expect(busyPerFrame(s)).toBeGreaterThan(0);
       expect(busyPerFrame(s)).toBeLessThanOrEqual((s.wallMs / s.frames) * 1.001);
     }

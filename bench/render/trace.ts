@@ -1,4 +1,5 @@
-// A Chromium performance trace of one pan of a large map at our fit scale, in our page and in the peer view,
+// A Chromium performance trace of one pan and one zoom of a large map at our fit scale, in our page and in the
+// peer view,
 // summarised as main-thread milliseconds per frame by kind of work (the self time of each traced event, so
 // nested events are not counted twice), with raster on the raster threads beside it.
 import type { Browser, CDPSession, Page } from 'playwright-core';
@@ -169,11 +170,14 @@ function summariseTrace(events: TraceEvent[], frames: number): TraceSummary {
   return { frames, wallMs: (end.ts - start.ts) / 1000, perFrame, rasterPerFrame: raster, otherNames };
 }
 
-/** One warmed-up, traced pan of the page as it stands. */
-async function tracedPan(page: Page, view: ViewMarks): Promise<TraceSummary> {
+type Gesture = 'pan' | 'zoom';
+const GESTURES: Gesture[] = ['pan', 'zoom'];
+
+/** One warmed-up, traced gesture of the page as it stands. */
+async function tracedGesture(page: Page, view: ViewMarks, kind: Gesture): Promise<TraceSummary> {
   const drv = playwrightDriver(page);
   const wheel = (frames: number) =>
-    drv.evaluate(wheelFrames, { target: view.viewport, kind: 'pan', frames, boxClass: view.boxClass });
+    drv.evaluate(wheelFrames, { target: view.viewport, kind, frames, boxClass: view.boxClass });
   await settle(drv, view);
   await wheel(WARMUP_FRAMES);
   await settle(drv, view);
@@ -207,35 +211,48 @@ function table(title: string, ours: TraceSummary, peer: TraceSummary): string {
   ].join('\n');
 }
 
-/** Traces one pan of `tree` at our fit scale in both views and prints the breakdown. */
+export interface GestureTraces {
+  ours: TraceSummary;
+  peer: TraceSummary;
+}
+
+/** Traces one pan and one zoom of `tree` at our fit scale in both views and prints the breakdowns. */
 export async function traceReport(
   browser: Browser,
   pages: ServedPages,
   tree: StressTree,
   files: TreeFiles,
-): Promise<{ text: string; ours: TraceSummary; peer: TraceSummary }> {
-  const ours = await openOurs(browser, pages.oursUrl, tree, files.ours);
-  const fitScale = await oursScale(ours.drv);
-  let oursTrace: TraceSummary;
-  try {
-    oursTrace = await tracedPan(ours.page, OURS);
-  } finally {
-    await ours.page.context().close();
+): Promise<{ text: string; traces: Record<Gesture, GestureTraces> }> {
+  const traces = {} as Record<Gesture, GestureTraces>;
+  const texts: string[] = [];
+  for (const kind of GESTURES) {
+    // Each gesture starts from a freshly opened, fitted map, as the measured rounds do.
+    const ours = await openOurs(browser, pages.oursUrl, tree, files.ours);
+    const fitScale = await oursScale(ours.drv);
+    let oursTrace: TraceSummary;
+    try {
+      oursTrace = await tracedGesture(ours.page, OURS, kind);
+    } finally {
+      await ours.page.context().close();
+    }
+    const peer = await openPeer(browser, pages.peerUrl, tree, files.peer, ours.viewport);
+    let peerTrace: TraceSummary;
+    try {
+      await peerAt(peer.page, fitScale);
+      peerTrace = await tracedGesture(peer.page, PEER, kind);
+    } finally {
+      await peer.page.context().close();
+    }
+    traces[kind] = { ours: oursTrace, peer: peerTrace };
+    texts.push(
+      table(
+        `Trace of one ${PAN_FRAMES}-frame ${kind} of ${tree.size.toLocaleString('en-US')} topics at the fit scale ${fitScale.toFixed(3)} (headless Chromium)`,
+        oursTrace,
+        peerTrace,
+      ),
+    );
   }
-  const peer = await openPeer(browser, pages.peerUrl, tree, files.peer, ours.viewport);
-  let peerTrace: TraceSummary;
-  try {
-    await peerAt(peer.page, fitScale);
-    peerTrace = await tracedPan(peer.page, PEER);
-  } finally {
-    await peer.page.context().close();
-  }
-  const text = table(
-    `Trace of one ${PAN_FRAMES}-frame pan of ${tree.size.toLocaleString('en-US')} topics at the fit scale ${fitScale.toFixed(3)} (headless Chromium)`,
-    oursTrace,
-    peerTrace,
-  );
-  return { text, ours: oursTrace, peer: peerTrace };
+  return { text: texts.join('\n'), traces };
 }
 
 /** The main thread's time by kind, summed over one frame. */

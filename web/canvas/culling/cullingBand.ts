@@ -4,8 +4,13 @@ import { rectContains, type Rect } from './spatialGrid';
 
 /** Screen pixels drawn beyond the margin, so a pan re-culls only every few hundred pixels. */
 export const CULLING_BAND_PX = 200;
-/** Zoomed in this much past the culled scale, the drawn set holds too many boxes and is culled again. */
+/** Zoomed in this much past the culled scale, a large drawn set is culled again. */
 export const RECULL_ZOOM_IN = 1.6;
+/**
+ * Up to this many drawn boxes are kept through any zoom in: dropping them would only bring them back on the
+ * way out, and unmounting and mounting hundreds of boxes costs far more than keeping them.
+ */
+export const ZOOM_IN_KEEP = 1000;
 
 /** The canvas rectangle seen in a viewport of w x h, grown by `marginPx` screen pixels on every side. */
 export function viewRect(view: Viewport, w: number, h: number, marginPx: number): Rect {
@@ -23,7 +28,14 @@ export function cullArea(view: Viewport, w: number, h: number): Rect {
 }
 
 /** Whether what was drawn for `area` at `areaScale` still covers the margin around this view. */
-export function bandHolds(area: Rect, areaScale: number, view: Viewport, w: number, h: number): boolean {
-  if (view.scale > areaScale * RECULL_ZOOM_IN) return false;
+export function bandHolds(
+  area: Rect,
+  areaScale: number,
+  drawnCount: number,
+  view: Viewport,
+  w: number,
+  h: number,
+): boolean {
+  if (view.scale > areaScale * RECULL_ZOOM_IN && drawnCount > ZOOM_IN_KEEP) return false;
   return rectContains(area, viewRect(view, w, h, CULLING_MARGIN_PX));
 }

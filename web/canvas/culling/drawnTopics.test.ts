@@ -7,7 +7,7 @@ import { viewportOfSize } from '../editor/testing/testEditor';
 import { globalTimers, type EditorTimers } from '../editor/timers';
 import { MOUNT_BATCH } from './drawnTopics';
 import { computeRenderedNodeIds } from './culling';
-import { bandHolds, cullArea, CULLING_BAND_PX, RECULL_ZOOM_IN } from './cullingBand';
+import { bandHolds, cullArea, CULLING_BAND_PX, RECULL_ZOOM_IN, ZOOM_IN_KEEP } from './cullingBand';
 
 const W = 1000;
 const H = 700;
@@ -53,9 +53,16 @@ describe('the culling band', () => {
     ['a pan just past the band', { tx: -CULLING_BAND_PX - 1, ty: 0, scale: 1 }, false],
     ['a zoom out, which shows more', { tx: 0, ty: 0, scale: 0.5 }, false],
     ['a zoom in about the middle', { tx: -W * 0.1, ty: -H * 0.1, scale: 1.2 }, true],
-    ['a zoom in far past the culled scale', { tx: -W, ty: -H, scale: RECULL_ZOOM_IN * 1.01 * 2 }, false],
   ])('%s: holds = %s', (_label, next, holds) => {
-    expect(bandHolds(area, 1, next, W, H)).toBe(holds);
+    expect(bandHolds(area, 1, 10, next, W, H)).toBe(holds);
+  });
+
+  const farIn = { tx: -W, ty: -H, scale: RECULL_ZOOM_IN * 1.01 * 2 };
+  it.each([
+    ['a few hundred boxes are kept', ZOOM_IN_KEEP, true],
+    ['a larger set is culled again', ZOOM_IN_KEEP + 1, false],
+  ])('far past the culled scale, %s', (_label, drawn, holds) => {
+    expect(bandHolds(area, 1, drawn, farIn, W, H)).toBe(holds);
   });
 });
 
@@ -98,6 +105,21 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     }
     expect(reculls).toBeGreaterThan(0);
     expect(reculls).toBeLessThan(steps.length / 4);
+  });
+
+  it('zooming in and back out over a few hundred drawn boxes mounts and drops none', () => {
+    const frames = steppedFrames();
+    const { state, view, exact } = setup(5000, frames.timers);
+    view.fitAll();
+    while (frames.pending() > 0) frames.next();
+    const drawn = state.getState().drawnIds;
+    expect(drawn.length).toBeLessThanOrEqual(ZOOM_IN_KEEP);
+    for (const factor of [...Array<number>(12).fill(1 / 0.92), ...Array<number>(12).fill(0.92)]) {
+      view.zoomAt(W / 2, H / 2, factor);
+      expect(state.getState().drawnIds).toBe(drawn);
+      const drawnSet = new Set(drawn);
+      expect(exact().filter((id) => !drawnSet.has(id))).toEqual([]);
+    }
   });
 
   it('draws only topics and connectors near the view, in shown order, and keeps the topic being edited', () => {

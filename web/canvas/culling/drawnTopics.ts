@@ -52,7 +52,7 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
     const same = next.every((value, i) => value === inputs[i]);
     // While batches are outstanding every view change re-culls, so the margin never misses a box.
     const batching = batchFrame !== null;
-    if (!continuing && !batching && same && (area === null || bandHolds(area, areaScale, c.viewport, w, h)))
+    if (!continuing && !batching && same && (area === null || bandHolds(area, areaScale, c.drawnIds.length, c.viewport, w, h)))
       return;
     inputs = next;
 

@@ -7,6 +7,7 @@ import { createDocStore, type DocStore } from '../../model';
 import { docFrom } from '../../model/testing/fixtures';
 import type { MapDocument } from '../../model/types';
 import { OutlinePanel } from './OutlinePanel';
+import { OUTLINE_ROW_HEIGHT } from './rowWindow';
 
 function Harness({ store, onSelect }: { store: DocStore; onSelect: (id: string) => void }) {
   const doc = useStore(store, (s) => s.doc);
@@ -406,5 +407,45 @@ describe('drag and drop', () => {
     dragOverAt(view.row('C'), 50, transfer);
     fireEvent.dragEnd(view.row('A2'), { dataTransfer: transfer });
     expect(view.container.querySelector('.dz-into, .is-dragging, .qv-outline__drop-floating')).toBeNull();
+  });
+});
+
+describe('a long outline', () => {
+  // A root with 1,999 children: rows in shown order, each OUTLINE_ROW_HEIGHT tall.
+  function longDoc(): MapDocument {
+    const ids = Array.from({ length: 1999 }, (_, i) => `n${i}`);
+    return docFrom({ R: ids });
+  }
+  const scrollTo = (list: HTMLElement, top: number, height: number) => {
+    Object.defineProperty(list, 'clientHeight', { configurable: true, value: height });
+    list.scrollTop = top;
+    fireEvent.scroll(list);
+  };
+
+  it('draws the rows near its visible part, each at its own height, and follows a scroll', () => {
+    const view = setup(longDoc());
+    const first = view.rowIds();
+    expect(first.length).toBeGreaterThan(20);
+    expect(first.length).toBeLessThan(200);
+    expect(first[0]).toBe('R');
+    const rows = view.container.querySelector('.qv-outline__rows') as HTMLElement;
+    expect(rows.style.height).toBe(`${2000 * OUTLINE_ROW_HEIGHT}px`);
+
+    act(() => scrollTo(view.list(), 1000 * OUTLINE_ROW_HEIGHT, 400));
+    const ids = view.rowIds();
+    expect(ids).toContain('n999');
+    expect(ids).not.toContain('n1');
+    expect(ids.length).toBeLessThan(100);
+    expect(view.row('n999').style.top).toBe(`${1000 * OUTLINE_ROW_HEIGHT}px`);
+  });
+
+  it('an arrow key to a row outside the drawn part draws it and gives it the focus', () => {
+    const view = setup(longDoc());
+    act(() => scrollTo(view.list(), 0, 400));
+    act(() => state().select('n998'));
+    expect(view.row('n998')).not.toBeNull();
+    fireEvent.keyDown(view.row('n998'), { key: 'ArrowDown' });
+    expect(selected()).toEqual(['n999']);
+    expect(document.activeElement).toBe(view.row('n999'));
   });
 });
