@@ -4,13 +4,20 @@ import { rectContains, type Rect } from './spatialGrid';
 
 /** Screen pixels drawn beyond the margin, so a pan re-culls only every few hundred pixels. */
 export const CULLING_BAND_PX = 200;
-/** Zoomed in this much past the culled scale, a large drawn set is culled again. */
+/** Zoomed in this much past the culled scale, the drawn set holds more than the view needs. */
 export const RECULL_ZOOM_IN = 1.6;
 /**
- * Up to this many drawn boxes are kept through any zoom in: dropping them would only bring them back on the
- * way out, and unmounting and mounting hundreds of boxes costs far more than keeping them.
+ * Up to this many drawn boxes are kept while a zoom in of up to RECULL_ZOOM_IN_ALWAYS goes on, and culled
+ * once it settles: a zoom goes back and forth, and unmounting hundreds of boxes only to mount them again on
+ * the way out costs far more than keeping them a moment. A deeper zoom goes to a detail and culls at once.
  */
 export const ZOOM_IN_KEEP = 1000;
+export const RECULL_ZOOM_IN_ALWAYS = 3;
+/** A view that has not changed for this long has settled. */
+export const VIEW_SETTLE_MS = 200;
+
+/** What a view change asks of the drawn set: nothing, a cull now, or a cull once the view settles. */
+export type BandVerdict = 'holds' | 'cull' | 'cull-when-settled';
 
 /** The canvas rectangle seen in a viewport of w x h, grown by `marginPx` screen pixels on every side. */
 export function viewRect(view: Viewport, w: number, h: number, marginPx: number): Rect {
@@ -27,15 +34,18 @@ export function cullArea(view: Viewport, w: number, h: number): Rect {
   return viewRect(view, w, h, CULLING_MARGIN_PX + CULLING_BAND_PX);
 }
 
-/** Whether what was drawn for `area` at `areaScale` still covers the margin around this view. */
-export function bandHolds(
+/** Whether what was drawn for `area` at `areaScale` (`drawnCount` boxes) still serves this view. */
+export function bandVerdict(
   area: Rect,
   areaScale: number,
   drawnCount: number,
   view: Viewport,
   w: number,
   h: number,
-): boolean {
-  if (view.scale > areaScale * RECULL_ZOOM_IN && drawnCount > ZOOM_IN_KEEP) return false;
-  return rectContains(area, viewRect(view, w, h, CULLING_MARGIN_PX));
+): BandVerdict {
+  if (!rectContains(area, viewRect(view, w, h, CULLING_MARGIN_PX))) return 'cull';
+  if (view.scale > areaScale * RECULL_ZOOM_IN_ALWAYS) return 'cull';
+  if (view.scale > areaScale * RECULL_ZOOM_IN)
+    return drawnCount > ZOOM_IN_KEEP ? 'cull' : 'cull-when-settled';
+  return 'holds';
 }

@@ -7,7 +7,15 @@ import { viewportOfSize } from '../editor/testing/testEditor';
 import { globalTimers, type EditorTimers } from '../editor/timers';
 import { MOUNT_BATCH } from './drawnTopics';
 import { computeRenderedNodeIds } from './culling';
-import { bandHolds, cullArea, CULLING_BAND_PX, RECULL_ZOOM_IN, ZOOM_IN_KEEP } from './cullingBand';
+import {
+  bandVerdict,
+  cullArea,
+  CULLING_BAND_PX,
+  RECULL_ZOOM_IN,
+  RECULL_ZOOM_IN_ALWAYS,
+  VIEW_SETTLE_MS,
+  ZOOM_IN_KEEP,
+} from './cullingBand';
 
 const W = 1000;
 const H = 700;
@@ -48,21 +56,27 @@ describe('the culling band', () => {
   const view = { tx: 0, ty: 0, scale: 1 };
   const area = cullArea(view, W, H);
   it.each([
-    ['the view it was culled for', view, true],
-    ['a pan within the band', { tx: -CULLING_BAND_PX + 1, ty: CULLING_BAND_PX - 1, scale: 1 }, true],
-    ['a pan just past the band', { tx: -CULLING_BAND_PX - 1, ty: 0, scale: 1 }, false],
-    ['a zoom out, which shows more', { tx: 0, ty: 0, scale: 0.5 }, false],
-    ['a zoom in about the middle', { tx: -W * 0.1, ty: -H * 0.1, scale: 1.2 }, true],
-  ])('%s: holds = %s', (_label, next, holds) => {
-    expect(bandHolds(area, 1, 10, next, W, H)).toBe(holds);
+    ['the view it was culled for', view, 'holds'],
+    ['a pan within the band', { tx: -CULLING_BAND_PX + 1, ty: CULLING_BAND_PX - 1, scale: 1 }, 'holds'],
+    ['a pan just past the band', { tx: -CULLING_BAND_PX - 1, ty: 0, scale: 1 }, 'cull'],
+    ['a zoom out, which shows more', { tx: 0, ty: 0, scale: 0.5 }, 'cull'],
+    ['a zoom in about the middle', { tx: -W * 0.1, ty: -H * 0.1, scale: 1.2 }, 'holds'],
+  ])('%s: %s', (_label, next, verdict) => {
+    expect(bandVerdict(area, 1, 10, next, W, H)).toBe(verdict);
   });
 
-  const farIn = { tx: -W, ty: -H, scale: RECULL_ZOOM_IN * 1.01 * 2 };
+  const zoomedIn = (scale: number) => ({ tx: (W / 2) * (1 - scale), ty: (H / 2) * (1 - scale), scale });
   it.each([
-    ['a few hundred boxes are kept', ZOOM_IN_KEEP, true],
-    ['a larger set is culled again', ZOOM_IN_KEEP + 1, false],
-  ])('far past the culled scale, %s', (_label, drawn, holds) => {
-    expect(bandHolds(area, 1, drawn, farIn, W, H)).toBe(holds);
+    [
+      'a few hundred boxes wait for the view to settle',
+      RECULL_ZOOM_IN * 1.01,
+      ZOOM_IN_KEEP,
+      'cull-when-settled',
+    ],
+    ['a larger set is culled at once', RECULL_ZOOM_IN * 1.01, ZOOM_IN_KEEP + 1, 'cull'],
+    ['a zoom into a detail culls even a few boxes at once', RECULL_ZOOM_IN_ALWAYS * 1.01, 10, 'cull'],
+  ])('past the culled scale, %s', (_label, scale, drawn, verdict) => {
+    expect(bandVerdict(area, 1, drawn, zoomedIn(scale), W, H)).toBe(verdict);
   });
 });
 
@@ -107,7 +121,7 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     expect(reculls).toBeLessThan(steps.length / 4);
   });
 
-  it('zooming in and back out over a few hundred drawn boxes mounts and drops none', () => {
+  it('zooming in and back out over a few hundred drawn boxes mounts and drops none, and culls once at rest', () => {
     const frames = steppedFrames();
     const { state, view, exact } = setup(5000, frames.timers);
     view.fitAll();
@@ -120,6 +134,16 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
       const drawnSet = new Set(drawn);
       expect(exact().filter((id) => !drawnSet.has(id))).toEqual([]);
     }
+
+    // Zoomed in again and left to rest, the view draws only what its band asks for.
+    for (let i = 0; i < 8; i++) view.zoomAt(W / 2, H / 2, 1 / 0.92);
+    vi.advanceTimersByTime(VIEW_SETTLE_MS - 1);
+    expect(state.getState().drawnIds).toBe(drawn);
+    vi.advanceTimersByTime(1);
+    const rested = state.getState().drawnIds;
+    expect(rested.length).toBeLessThan(drawn.length);
+    const restedSet = new Set(rested);
+    expect(exact().filter((id) => !restedSet.has(id))).toEqual([]);
   });
 
   it('draws only topics and connectors near the view, in shown order, and keeps the topic being edited', () => {

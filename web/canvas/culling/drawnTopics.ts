@@ -6,7 +6,7 @@ import { layoutFor, shownIdsFor } from '../editor/editorView';
 import { lastOf } from '../editor/lastOf';
 import { CULLING_THRESHOLD } from './culling';
 import type { EditorTimers } from '../editor/timers';
-import { bandHolds, cullArea, viewRect } from './cullingBand';
+import { bandVerdict, cullArea, VIEW_SETTLE_MS, viewRect } from './cullingBand';
 import { CULLING_MARGIN_PX } from './culling';
 import { sameIds } from './sameIds';
 import type { Rect } from './spatialGrid';
@@ -41,10 +41,20 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
   let area: Rect | null = null;
   let areaScale = 1;
   let batchFrame: unknown = null;
+  let settleTimer: unknown = null;
+  let settleView: unknown = null;
+  let settled = false;
+
+  const cancelSettle = () => {
+    if (settleTimer !== null) timers.clearTimeout(settleTimer);
+    settleTimer = null;
+  };
 
   const update = () => {
     const continuing = batchFrame === 'due';
     if (continuing) batchFrame = null;
+    const settling = settled;
+    settled = false;
     const { doc, editingId } = store.getState();
     const c = canvas.getState();
     const { width: w, height: h } = c.viewportSize;
@@ -52,8 +62,23 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
     const same = next.every((value, i) => value === inputs[i]);
     // While batches are outstanding every view change re-culls, so the margin never misses a box.
     const batching = batchFrame !== null;
-    if (!continuing && !batching && same && (area === null || bandHolds(area, areaScale, c.drawnIds.length, c.viewport, w, h)))
-      return;
+    if (!continuing && !batching && !settling && same) {
+      const verdict =
+        area === null ? 'holds' : bandVerdict(area, areaScale, c.drawnIds.length, c.viewport, w, h);
+      if (verdict === 'holds') cancelSettle();
+      // Each view change of a gesture puts a pending cull off again, until the view rests.
+      else if (verdict === 'cull-when-settled' && (settleTimer === null || c.viewport !== settleView)) {
+        cancelSettle();
+        settleView = c.viewport;
+        settleTimer = timers.setTimeout(() => {
+          settleTimer = null;
+          settled = true;
+          update();
+        }, VIEW_SETTLE_MS);
+      }
+      if (verdict !== 'cull') return;
+    }
+    cancelSettle();
     inputs = next;
 
     const shown = shownIdsFor(doc, c.leavingIds);
@@ -109,6 +134,7 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
   update();
   return () => {
     if (batchFrame !== null && batchFrame !== 'due') timers.cancelAnimationFrame(batchFrame);
+    cancelSettle();
     offDoc();
     offCanvas();
   };

@@ -28,6 +28,21 @@ import {
 } from './tabFlows';
 
 /** The page's own services: the file backend, the blocking dialogs, the window event and the theme. */
+/** A frame that never comes (a hidden page) holds the task back no longer than this. */
+const AFTER_FRAME_LIMIT_MS = 500;
+
+/** Once the next frame is painted; a task queued after the frame runs after its drawing. */
+function afterNextFrame(task: () => void): void {
+  let done = false;
+  const run = () => {
+    if (done) return;
+    done = true;
+    task();
+  };
+  requestAnimationFrame(() => setTimeout(run, 0));
+  setTimeout(run, AFTER_FRAME_LIMIT_MS);
+}
+
 export function pageFlowDependencies(
   store: DocStore,
   files: FileBackend,
@@ -44,6 +59,7 @@ export function pageFlowDependencies(
     confirm: (message) => window.confirm(message),
     notifyRecentChanged: dispatchRecentChanged,
     isDarkTheme: () => document.documentElement.getAttribute('data-theme') === 'dark',
+    afterDrawing: afterNextFrame,
   };
 }
 

@@ -84,6 +84,8 @@ export interface FlowDependencies<Layout = unknown> extends LaterSeams<Layout> {
   notifyRecentChanged(): void;
   /** Whether the page shows the dark theme; it decides the background of image exports. */
   isDarkTheme(): boolean;
+  /** Runs work the user need not wait for once the opened map has been drawn. */
+  afterDrawing(task: () => void): void;
 }
 
 export const RECENT_CHANGED_EVENT = 'qv-recent-changed';

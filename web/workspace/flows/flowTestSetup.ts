@@ -42,6 +42,7 @@ export function setupFlows(first: MapDocument = createDocument('Plan')): FlowTes
     }),
     notifyRecentChanged: () => void steps.push('recent-changed'),
     isDarkTheme: () => false,
+    afterDrawing: (task) => task(),
     recent: {
       recordRecent: (doc, name, source) =>
         void steps.push(`recent ${doc.id === store.getState().doc.id ? 'active' : doc.id} ${name} ${source}`),

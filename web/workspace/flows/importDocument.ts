@@ -35,9 +35,13 @@ export async function importDocument(deps: FlowDependencies, format: ImportForma
     const imported = await readAndConvert(deps, deps.importers, format);
     if (!imported) return;
     deps.store.getState().openTab(imported.doc);
-    deps.recent.recordRecent(imported.doc, imported.name, 'open');
-    deps.notifyRecentChanged();
-    deps.snapshots.takeSnapshot(imported.doc, 'open');
+    const { doc, name } = imported;
+    // The map comes first: the cached copy and the snapshot of what was opened follow its drawing.
+    deps.afterDrawing(() => {
+      deps.recent.recordRecent(doc, name, 'open');
+      deps.notifyRecentChanged();
+      deps.snapshots.takeSnapshot(doc, 'open');
+    });
     deps.autosave.clear();
   } catch (reason) {
     deps.alert(deps.t('canvas.importFailed', { format: FORMAT_NAME[format], error: errorMessage(reason) }));

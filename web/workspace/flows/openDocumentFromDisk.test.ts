@@ -25,6 +25,25 @@ describe('openDocumentFromDisk', () => {
     ]);
   });
 
+  it('draws the opened map before recording it, and records the document as opened', async () => {
+    const s = setupFlows();
+    const held: Array<() => void> = [];
+    const recorded: string[] = [];
+    s.deps.afterDrawing = (task) => void held.push(task);
+    s.deps.snapshots = { takeSnapshot: (doc) => void recorded.push(doc.nodes[doc.rootId].text) };
+    const file = createDocument('Roadmap');
+    s.files.openTextFile.mockResolvedValue({ name: 'roadmap.qvplan', text: serializeDocument(file) });
+
+    await openDocumentFromDisk(s.deps);
+    expect(s.store.getState().activeDocId).toBe(file.id);
+    expect(s.steps).toEqual(['autosave-clear']);
+
+    s.store.getState().rename(file.rootId, 'Edited before the frame');
+    held.forEach((task) => task());
+    expect(s.steps).toEqual(['autosave-clear', 'recent active roadmap.qvplan open', 'recent-changed']);
+    expect(recorded).toEqual([file.nodes[file.rootId].text]);
+  });
+
   it.each([
     ['not JSON', 'not json', /^Failed to open: .*JSON/],
     [

@@ -8,9 +8,12 @@ export async function openDocumentFromDisk(deps: FlowDependencies): Promise<void
     const doc = deps.codec.parseDocument(opened.text);
     if (!confirmReplacingTab(deps, doc.id)) return;
     deps.store.getState().openTab(doc);
-    deps.recent.recordRecent(doc, opened.name, 'open');
-    deps.notifyRecentChanged();
-    deps.snapshots.takeSnapshot(doc, 'open');
+    // The map comes first: the cached copy and the snapshot of what was opened follow its drawing.
+    deps.afterDrawing(() => {
+      deps.recent.recordRecent(doc, opened.name, 'open');
+      deps.notifyRecentChanged();
+      deps.snapshots.takeSnapshot(doc, 'open');
+    });
     deps.autosave.clear();
   } catch (reason) {
     deps.alert(deps.t('canvas.openFailed', { error: errorMessage(reason) }));

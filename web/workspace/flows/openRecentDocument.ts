@@ -11,8 +11,11 @@ export function openRecentDocument(deps: FlowDependencies, id: string): void {
   }
   if (!confirmReplacingTab(deps, doc.id)) return;
   deps.store.getState().openTab(doc);
-  deps.recent.recordRecent(doc, suggestedFileName(doc.title, 'qvplan'), 'open');
-  deps.snapshots.takeSnapshot(doc, 'open');
-  deps.notifyRecentChanged();
+  // The map comes first: the cached copy and the snapshot of what was opened follow its drawing.
+  deps.afterDrawing(() => {
+    deps.recent.recordRecent(doc, suggestedFileName(doc.title, 'qvplan'), 'open');
+    deps.snapshots.takeSnapshot(doc, 'open');
+    deps.notifyRecentChanged();
+  });
   deps.autosave.clear();
 }
