@@ -81,6 +81,7 @@ function medianDesktop(runs: DesktopFigures[]): DesktopFigures {
   return {
     ...runs[0],
     addChildMs: median(runs.map((r) => r.addChildMs)),
+    idleFrameMs: median(runs.map((r) => r.idleFrameMs)),
     fit: medianView(runs.map((r) => r.fit)),
     one: medianView(runs.map((r) => r.one)),
   };

@@ -5,10 +5,12 @@
 import { rmSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 import { Shell, answerFileChooser } from '../../shell/tests/e2e/driver.mjs';
-import { canvasView, installChangeProbe } from '../render/inPage.mjs';
+import { canvasView, installChangeProbe, wheelFrames } from '../render/inPage.mjs';
 import {
   OURS,
+  PAN_FRAMES,
   addChildTimes,
+  median,
   gestureFigures,
   oursToScaleOne,
   oursViewKeeper,
@@ -69,7 +71,14 @@ async function round({ file, title, rootId }) {
     const oneScale = await oursToScaleOne(drv, rootId);
     const one = await gestureFigures(drv, OURS);
     const addChildMs = await addChildTimes(drv, OURS, OURS.root(rootId), await oursViewKeeper(drv));
-    return { fitScale, oneScale, fit, one, addChildMs };
+    // The same frames with the map at rest (wheel events on the status bar move nothing): the display's floor.
+    const idle = await drv.evaluate(wheelFrames, {
+      target: '.qv-statusbar',
+      kind: 'pan',
+      frames: PAN_FRAMES,
+      boxClass: OURS.boxClass,
+    });
+    return { fitScale, oneScale, fit, one, addChildMs, idleFrameMs: median(idle.frames) };
   } finally {
     await shell.stop();
     // Each program keeps its local storage there (recent files, snapshots); nothing is read back.

@@ -22,6 +22,8 @@ export interface DesktopFigures {
   fit: ViewFigures;
   one: ViewFigures;
   addChildMs: number;
+  /** The median frame of the same page at rest, over as many frames: what the display allows. */
+  idleFrameMs: number;
 }
 
 export interface DesktopRequest {

@@ -95,7 +95,7 @@ function targetLines(results: SizeResult[]): string[] {
       for (const key of ['fit', 'one'] as const) {
         const m = big.desktop[key].pan.median;
         lines.push(
-          `  desktop program, 10,001 topics ${key === 'fit' ? 'at the fit scale' : 'at scale 1'} pan median ${ms(m)} <= ${ms(FRAME_BUDGET_MS)}: ${m <= FRAME_BUDGET_MS ? 'yes' : 'no'}`,
+          `  desktop program, 10,001 topics ${key === 'fit' ? 'at the fit scale' : 'at scale 1'} pan median ${ms(m)} <= ${ms(FRAME_BUDGET_MS)}: ${m <= FRAME_BUDGET_MS ? 'yes' : 'no'} (at rest ${ms(big.desktop.idleFrameMs)})`,
         );
       }
     }
@@ -120,7 +120,7 @@ export function renderReport(results: SizeResult[], rounds: number): string {
       ...timedRows('load to settled map (ms)', r.ours, r.peer, d),
       `boxes: ${sizeMatch(r.ours, r.peer)}`,
       d
-        ? `desktop: ${r.desktopRounds} rounds, fit scale ${d.fitScale.toFixed(3)}`
+        ? `desktop: ${r.desktopRounds} rounds, fit scale ${d.fitScale.toFixed(3)}; a frame of the page at rest (the display's floor) ${ms(d.idleFrameMs)} ms`
         : `desktop: not measured (${'reason' in r.desktop ? r.desktop.reason : ''})`,
     );
   }

@@ -26,10 +26,12 @@ export function useRowWindow(listRef: RefObject<HTMLElement | null>, count: numb
           : next,
       );
     };
-    update();
     list.addEventListener('scroll', update, { passive: true });
+    // The observer's first report comes once the list is laid out: reading its height here would force a
+    // layout of the whole page in the middle of a drawing.
     const resize = typeof ResizeObserver === 'undefined' ? null : new ResizeObserver(update);
-    resize?.observe(list);
+    if (resize) resize.observe(list);
+    else update();
     return () => {
       list.removeEventListener('scroll', update);
       resize?.disconnect();
