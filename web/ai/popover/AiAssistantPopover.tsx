@@ -250,7 +250,7 @@ export function AiAssistantPopover({
         <input
           id="qv-ai-instruction"
           ref={fieldRef}
-          className="qv-ai-form__input"
+          className="qv-ai-form__input qv-text-field"
           value={instruction}
           placeholder={t('ai.promptPlaceholder')}
           disabled={running}

@@ -32,7 +32,7 @@ export function ProviderForm({
       <FormRow label={t('aiSettings.nameLabel')} htmlFor="qv-ai-name">
         <input
           id="qv-ai-name"
-          className="qv-ai-form__input"
+          className="qv-ai-form__input qv-text-field"
           value={value.label}
           placeholder={t('aiSettings.namePlaceholder')}
           onChange={(event) => onPatch({ label: event.target.value })}
@@ -58,7 +58,7 @@ export function ProviderForm({
           <FormRow label="Endpoint" hint={t('aiSettings.endpointHint')} htmlFor="qv-ai-endpoint">
             <input
               id="qv-ai-endpoint"
-              className="qv-ai-form__input"
+              className="qv-ai-form__input qv-text-field"
               value={value.endpoint ?? ''}
               placeholder={DEFAULT_ENDPOINT}
               spellCheck={false}
@@ -76,7 +76,7 @@ export function ProviderForm({
           <FormRow label={t('aiSettings.modelLabel')} hint={t('aiSettings.modelHint')} htmlFor="qv-ai-model">
             <input
               id="qv-ai-model"
-              className="qv-ai-form__input"
+              className="qv-ai-form__input qv-text-field"
               value={value.model ?? ''}
               placeholder={MODEL_PLACEHOLDER}
               spellCheck={false}

@@ -22,7 +22,7 @@ export function SecretField({ id, value, placeholder, onChange }: SecretFieldPro
       id={id}
       ref={ref}
       type="password"
-      className="qv-ai-form__input"
+      className="qv-ai-form__input qv-text-field"
       autoComplete="off"
       spellCheck={false}
       placeholder={placeholder}

@@ -4,11 +4,11 @@ import { connectorWalk, type Connector } from '../connectors/connectorWalk';
 import type { CanvasStore } from '../editor/canvasStore';
 import { layoutFor, shownIdsFor } from '../editor/editorView';
 import { lastOf } from '../editor/lastOf';
-import { CULLING_THRESHOLD } from './culling';
+import { CULLING_MARGIN_PX, CULLING_THRESHOLD } from './culling';
 import type { EditorTimers } from '../editor/timers';
 import { bandVerdict, cullArea, VIEW_SETTLE_MS, viewRect } from './cullingBand';
-import { CULLING_MARGIN_PX } from './culling';
 import { sameIds } from './sameIds';
+import type { Viewport } from '../viewport/viewport';
 import type { Rect } from './spatialGrid';
 import { ConnectorIndex, TopicIndex } from './topicIndex';
 
@@ -42,7 +42,7 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
   let areaScale = 1;
   let batchFrame: unknown = null;
   let settleTimer: unknown = null;
-  let settleView: unknown = null;
+  let settleView: Viewport | null = null;
   let settled = false;
 
   const cancelSettle = () => {

@@ -4,7 +4,7 @@ import { useEditor } from '../../canvas/editor/EditorContext';
 import { imageIntake } from '../../storage/images';
 import { NodeInspector, type InspectorActions } from './NodeInspector';
 
-/** The inspector of the primary topic, in the column right of the canvas. */
+/** Shows and edits the last selected topic, in the column right of the canvas. */
 export function InspectorContainer() {
   const editor = useEditor();
   const doc = useStore(editor.store, (s) => s.doc);

@@ -107,7 +107,7 @@ function InspectedTopic({ doc, id, node, actions, onPickImage, onClose }: Inspec
 
       <InspectorSection title={t('inspector.text')}>
         <textarea
-          className="qv-inspector__textarea"
+          className="qv-inspector__textarea qv-text-field"
           rows={2}
           value={text}
           onChange={(e) => {
@@ -281,7 +281,7 @@ function InspectedTopic({ doc, id, node, actions, onPickImage, onClose }: Inspec
 
       <InspectorSection title={t('inspector.note')}>
         <textarea
-          className="qv-inspector__textarea"
+          className="qv-inspector__textarea qv-text-field"
           rows={6}
           placeholder={t('inspector.notePlaceholder')}
           value={note}

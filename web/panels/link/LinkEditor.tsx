@@ -68,7 +68,7 @@ function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & {
         <span className="qv-link-editor__label">URL</span>
         <input
           ref={urlField}
-          className="qv-link-editor__input"
+          className="qv-link-editor__input qv-text-field"
           placeholder="https://..."
           spellCheck={false}
           value={url}
@@ -79,7 +79,7 @@ function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & {
       <label className="qv-link-editor__row">
         <span className="qv-link-editor__label">{t('link.text')}</span>
         <input
-          className="qv-link-editor__input"
+          className="qv-link-editor__input qv-text-field"
           placeholder={initialText !== '' ? initialText : t('link.textPlaceholder')}
           spellCheck={false}
           value={text}

@@ -139,7 +139,7 @@ function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClo
       </div>
       <textarea
         ref={area}
-        className="qv-note-popover__textarea"
+        className="qv-note-popover__textarea qv-text-field"
         rows={6}
         placeholder={t('note.placeholder')}
         value={text}

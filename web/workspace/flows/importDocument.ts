@@ -1,5 +1,6 @@
 import type { MapDocument } from '../../model/types';
 import { errorMessage, type FlowDependencies, type ImportFormat, type ImportSeam } from './flowDependencies';
+import { showOpenedDocument } from './showOpenedDocument';
 
 export const IMPORT_ACCEPT: Readonly<Record<ImportFormat, string>> = {
   markdown: '.md,.markdown,text/markdown',
@@ -34,15 +35,7 @@ export async function importDocument(deps: FlowDependencies, format: ImportForma
     if (!deps.importers) throw new Error(`no ${FORMAT_NAME[format]} importer`);
     const imported = await readAndConvert(deps, deps.importers, format);
     if (!imported) return;
-    deps.store.getState().openTab(imported.doc);
-    const { doc, name } = imported;
-    // The map comes first: the cached copy and the snapshot of what was opened follow its drawing.
-    deps.afterDrawing(() => {
-      deps.recent.recordRecent(doc, name, 'open');
-      deps.notifyRecentChanged();
-      deps.snapshots.takeSnapshot(doc, 'open');
-    });
-    deps.autosave.clear();
+    showOpenedDocument(deps, imported.doc, imported.name);
   } catch (reason) {
     deps.alert(deps.t('canvas.importFailed', { format: FORMAT_NAME[format], error: errorMessage(reason) }));
   }
