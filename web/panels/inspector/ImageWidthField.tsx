@@ -1,4 +1,4 @@
-import { useState } from 'react';
+import { useFieldDraft } from '../shared/useFieldDraft';
 import { imageWidthFromInput } from './inspectorFields';
 
 interface ImageWidthFieldProps {
@@ -10,11 +10,11 @@ interface ImageWidthFieldProps {
 
 /** Keeps what is typed while it has the focus; stores the held width on blur or Enter. */
 export function ImageWidthField({ label, width, onCommit }: ImageWidthFieldProps) {
-  const [draft, setDraft] = useState<string | null>(null);
+  const draft = useFieldDraft(String(width));
+  // Stores what the field shows: what was typed, or else the width as stored now, never an older one.
   const commit = (raw: string) => {
-    const next = imageWidthFromInput(raw);
-    onCommit(next);
-    return next;
+    onCommit(imageWidthFromInput(raw));
+    draft.release();
   };
   return (
     <label className="qv-image-section__width">
@@ -23,17 +23,13 @@ export function ImageWidthField({ label, width, onCommit }: ImageWidthFieldProps
         type="number"
         min={80}
         max={500}
-        value={draft ?? String(width)}
-        onFocus={() => setDraft(String(width))}
-        onChange={(e) => setDraft(e.target.value)}
-        onBlur={(e) => {
-          commit(e.currentTarget.value);
-          setDraft(null);
-        }}
+        value={draft.value}
+        onChange={(e) => draft.type(e.target.value)}
+        onBlur={(e) => commit(e.currentTarget.value)}
         onKeyDown={(e) => {
           if (e.key !== 'Enter' || e.nativeEvent.isComposing) return;
           e.preventDefault();
-          setDraft(String(commit(e.currentTarget.value)));
+          commit(e.currentTarget.value);
         }}
       />
     </label>

@@ -107,15 +107,17 @@ describe('node inspector', () => {
     expect(state().history.undo).toHaveLength(2);
   });
 
-  it('keeps what was typed after an undo, writes the whole field again, and reloads for another topic', () => {
+  it('the focused field keeps what was typed through an undo and writes it whole again; another topic reloads both', () => {
     const { textArea, noteArea } = setup();
-    type(textArea(), 'alpha!', 1_000);
-    type(noteArea(), 'first note', 5_000);
+    act(() => noteArea().focus());
+    type(noteArea(), 'first note', 1_000);
+    act(() => textArea().focus());
+    type(textArea(), 'alpha!', 5_000);
     act(() => state().undo());
     act(() => state().undo());
     expect(node('A').text).toBe('alpha');
     expect(textArea().value).toBe('alpha!');
-    expect(noteArea().value).toBe('first note');
+    expect(noteArea().value).toBe('first');
     type(textArea(), 'alpha!?', 9_000);
     expect(node('A').text).toBe('alpha!?');
     select('B');
@@ -132,6 +134,52 @@ describe('node inspector', () => {
     type(noteArea(), '', 1_200);
     expect(node('A').note).toBeUndefined();
     expect(noteArea().placeholder).toBe('Add notes for this node…');
+  });
+});
+
+describe.each([
+  {
+    field: 'text field',
+    area: 1,
+    elsewhere: (value: string) => state().rename('A', value),
+    stored: () => node('A').text,
+  },
+  {
+    field: 'note field',
+    area: 2,
+    elsewhere: (value: string) => state().setNote('A', value),
+    stored: () => node('A').note,
+  },
+])('the inspector: $field beside a change made elsewhere', ({ area, elsewhere, stored }) => {
+  const fieldOf = (view: ReturnType<typeof setup>) => (area === 1 ? view.textArea() : view.noteArea());
+  // One keystroke at the end of what the field shows, as a user types it.
+  const typeOne = (el: HTMLTextAreaElement, char: string, at: number) => type(el, el.value + char, at);
+
+  it('shows the stored value while it has no focus, also after it was typed in', () => {
+    const view = setup();
+    act(() => elsewhere('from elsewhere'));
+    expect(fieldOf(view).value).toBe('from elsewhere');
+    act(() => fieldOf(view).focus());
+    typeOne(fieldOf(view), '!', 5_000);
+    act(() => fieldOf(view).blur());
+    act(() => state().undo());
+    expect(fieldOf(view).value).toBe('from elsewhere');
+  });
+
+  it('keeps what is being typed while it has the focus', () => {
+    const view = setup();
+    act(() => fieldOf(view).focus());
+    type(fieldOf(view), 'typing', 1_000);
+    act(() => elsewhere('from elsewhere'));
+    expect(fieldOf(view).value).toBe('typing');
+  });
+
+  it('typing after a change made elsewhere builds on that change', () => {
+    const view = setup();
+    act(() => elsewhere('from elsewhere'));
+    act(() => fieldOf(view).focus());
+    typeOne(fieldOf(view), 'x', 5_000);
+    expect(stored()).toBe('from elsewherex');
   });
 });
 
@@ -210,6 +258,19 @@ describe('image controls', () => {
     type(field, '');
     fireEvent.blur(field);
     expect(node('B').image?.displayWidth).toBe(200);
+  });
+
+  it('shows a width set elsewhere while nothing is typed in it, and does not write the old one back', () => {
+    select('B');
+    const { q } = setup();
+    const field = q<HTMLInputElement>('.qv-image-section__width input') as HTMLInputElement;
+    fireEvent.focus(field);
+    act(() => state().setImageDisplayWidth('B', 300));
+    expect(field.value).toBe('300');
+    fireEvent.blur(field);
+    expect(node('B').image?.displayWidth).toBe(300);
+    act(() => state().setImageDisplayWidth('B', 250));
+    expect(field.value).toBe('250');
   });
 
   it('removes the image; adding one goes to the topic inspected when the button was pressed', async () => {

@@ -6,6 +6,7 @@ import { nodeOf } from '../../model';
 import type { DocActions } from '../../model';
 import type { MapDocument, MapNode, NodeImage, TaskPriority } from '../../model/types';
 import { IconPicker } from '../icons/IconPicker';
+import { useFieldDraft } from '../shared/useFieldDraft';
 import { ImageWidthField } from './ImageWidthField';
 import { InspectorSection } from './InspectorSection';
 import { DEFAULT_IMAGE_WIDTH, hasOwnColor, taskLabelKey } from './inspectorFields';
@@ -39,7 +40,7 @@ export interface NodeInspectorProps {
 export function NodeInspector(props: NodeInspectorProps) {
   const node = props.nodeId === null ? undefined : nodeOf(props.doc, props.nodeId);
   if (!node || props.nodeId === null) return null;
-  // A new topic gets new fields: the text and note fields load once per inspected topic.
+  // Another topic gets fresh fields, so nothing typed for one topic shows for the next.
   return <InspectedTopic key={props.nodeId} {...props} id={props.nodeId} node={node} />;
 }
 
@@ -56,9 +57,9 @@ interface InspectedTopicProps extends NodeInspectorProps {
 
 function InspectedTopic({ doc, id, node, actions, onPickImage, onClose }: InspectedTopicProps) {
   const { t } = useI18n();
-  // What was typed stays while this topic is inspected, also when its text changes elsewhere.
-  const [text, setText] = useState(() => (typeof node.text === 'string' ? node.text : ''));
-  const [note, setNote] = useState(() => (typeof node.note === 'string' ? node.note : ''));
+  // Out of focus the fields show the topic as stored now; in focus they keep what is being typed.
+  const text = useFieldDraft(typeof node.text === 'string' ? node.text : '');
+  const note = useFieldDraft(typeof node.note === 'string' ? node.note : '');
   const [pickerOpen, setPickerOpen] = useState(false);
   const [iconButton, setIconButton] = useState<HTMLButtonElement | null>(null);
 
@@ -109,11 +110,12 @@ function InspectedTopic({ doc, id, node, actions, onPickImage, onClose }: Inspec
         <textarea
           className="qv-inspector__textarea qv-text-field"
           rows={2}
-          value={text}
+          value={text.value}
           onChange={(e) => {
-            setText(e.target.value);
+            text.type(e.target.value);
             actions.rename(id, e.target.value);
           }}
+          onBlur={text.release}
         />
       </InspectorSection>
 
@@ -284,11 +286,12 @@ function InspectedTopic({ doc, id, node, actions, onPickImage, onClose }: Inspec
           className="qv-inspector__textarea qv-text-field"
           rows={6}
           placeholder={t('inspector.notePlaceholder')}
-          value={note}
+          value={note.value}
           onChange={(e) => {
-            setNote(e.target.value);
+            note.type(e.target.value);
             actions.setNote(id, e.target.value);
           }}
+          onBlur={note.release}
         />
       </InspectorSection>
     </aside>
