@@ -185,6 +185,24 @@ describe('note popover', () => {
     expect(onClose).not.toHaveBeenCalled();
   });
 
+  it('follows a note changed elsewhere until something is typed, and then keeps what is typed', () => {
+    const { container: root } = render(<Harness nodeId="A" />);
+    act(() => store.getState().setNote('A', 'from elsewhere'));
+    expect(parts(root).area().value).toBe('from elsewhere');
+    fireEvent.click(root.querySelector('.qv-btn-ghost') as HTMLElement);
+    expect(note('A')).toBe('from elsewhere');
+    expect(undoCount()).toBe(1);
+    cleanup();
+
+    const again = render(<Harness nodeId="A" />);
+    const area = parts(again.container).area();
+    fireEvent.change(area, { target: { value: area.value + '!' } });
+    act(() => store.getState().setNote('A', 'changed again'));
+    expect(parts(again.container).area().value).toBe('from elsewhere!');
+    fireEvent.keyDown(parts(again.container).area(), { key: 'Enter', ctrlKey: true });
+    expect(note('A')).toBe('from elsewhere!');
+  });
+
   it('switching to another topic while open saves what was typed for the first and loads the second', () => {
     act(() => store.getState().setNote('B', 'b note'));
     const { container: root, rerender } = render(<Harness nodeId="A" />);

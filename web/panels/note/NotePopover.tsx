@@ -7,6 +7,7 @@ import { nodeOf } from '../../model';
 import type { DocActions } from '../../model';
 import type { MapDocument } from '../../model/types';
 import { isComposingKey } from '../shared/composition';
+import { useFieldDraft } from '../shared/useFieldDraft';
 import { plainTextOf } from '../../canvas/topics/plainText';
 import { NOTE_POPOVER_WIDTH, notePopoverPosition, type Position } from '../shared/placement';
 import { NOTE_TARGET_LENGTH, firstCodePoints, noteToSave } from './noteEdit';
@@ -43,13 +44,14 @@ function samePosition(a: Position | null, b: Position | null): boolean {
 function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClose }: NoteEditorProps) {
   const { t } = useI18n();
   const node = nodeOf(doc, nodeId);
-  const [text, setText] = useState(() => (typeof node?.note === 'string' ? node.note : ''));
+  // Until something is typed the area shows the note as stored now, and saving writes nothing.
+  const text = useFieldDraft(typeof node?.note === 'string' ? node.note : '');
   const area = useRef<HTMLTextAreaElement>(null);
   const popover = useRef<HTMLDivElement>(null);
   // Latest values for the listeners and the save on going away.
-  const latest = useRef({ text, doc, actions, onClose, finished: false });
+  const latest = useRef({ typed: text.typed, doc, actions, onClose, finished: false });
   useEffect(() => {
-    latest.current = { ...latest.current, text, doc, actions, onClose };
+    latest.current = { ...latest.current, typed: text.typed, doc, actions, onClose };
   });
 
   const pos = layout.positions.get(nodeId);
@@ -73,7 +75,8 @@ function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClo
   const finishRef = useRef<(write: boolean) => void>(() => {});
   useEffect(() => {
     const save = () => {
-      const { text: typed, doc: current, actions: act } = latest.current;
+      const { typed, doc: current, actions: act } = latest.current;
+      if (typed === null) return;
       const stored = nodeOf(current, nodeId)?.note;
       const change = noteToSave(typed, typeof stored === 'string' ? stored : undefined);
       if (change) act.setNote(nodeId, change.note);
@@ -142,8 +145,8 @@ function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClo
         className="qv-note-popover__textarea qv-text-field"
         rows={6}
         placeholder={t('note.placeholder')}
-        value={text}
-        onChange={(e) => setText(e.target.value)}
+        value={text.value}
+        onChange={(e) => text.type(e.target.value)}
         onKeyDown={onKeyDown}
       />
       <div className="qv-note-popover__footer">

@@ -166,6 +166,23 @@ describe('renaming in place', () => {
     expect(field()).toBeNull();
   });
 
+  it('the rename field follows a rename made elsewhere until something is typed, then keeps what is typed', () => {
+    const { row, field } = setup();
+    fireEvent.doubleClick(row('A'));
+    act(() => state().rename('A', 'from elsewhere'));
+    expect(field()?.value).toBe('from elsewhere');
+    fireEvent.blur(field() as HTMLInputElement);
+    expect(textOf('A')).toBe('from elsewhere');
+    expect(state().history.undo).toHaveLength(1);
+
+    fireEvent.doubleClick(row('A'));
+    fireEvent.change(field() as HTMLInputElement, { target: { value: 'typed' } });
+    act(() => state().rename('A', 'changed again'));
+    expect(field()?.value).toBe('typed');
+    fireEvent.blur(field() as HTMLInputElement);
+    expect(textOf('A')).toBe('typed');
+  });
+
   it('Enter writes, adds a sibling and renames it with an empty field; on the root a floating topic', () => {
     const { row, field, rowIds } = setup();
     fireEvent.doubleClick(row('A1'));

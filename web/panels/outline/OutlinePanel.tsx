@@ -39,7 +39,6 @@ export interface OutlinePanelProps {
 
 interface RenameState {
   id: string;
-  initialText: string;
   /** A new field for every start of renaming. */
   session: number;
 }
@@ -108,9 +107,9 @@ export function OutlinePanel(props: OutlinePanelProps) {
     setFocusRequest((n) => n + 1);
   }, []);
 
-  const startRename = useCallback((id: string, initialText: string) => {
+  const startRename = useCallback((id: string) => {
     renameSession.current += 1;
-    setRename({ id, initialText, session: renameSession.current });
+    setRename({ id, session: renameSession.current });
   }, []);
 
   const moveTopic = useCallback((id: string, move: TopicMove | null) => {
@@ -139,7 +138,7 @@ export function OutlinePanel(props: OutlinePanelProps) {
       const newId = actions.addSibling(id);
       // The store starts the canvas's in-place editing of the new topic; the outline renames it instead.
       actions.endEdit();
-      startRename(newId, '');
+      startRename(newId);
     },
     [startRename],
   );
@@ -239,7 +238,7 @@ export function OutlinePanel(props: OutlinePanelProps) {
   const onListDoubleClick = (e: MouseEvent<HTMLElement>) => {
     const id = rowIdOf(e);
     if (id === null || (e.target instanceof Element && e.target.closest('.qv-outline__chevron'))) return;
-    startRename(id, storedText(latest.current.doc, id));
+    startRename(id);
   };
 
   const selectRow = (id: string | undefined) => {
@@ -259,7 +258,7 @@ export function OutlinePanel(props: OutlinePanelProps) {
     const row = rows.rows[index];
     switch (e.key) {
       case 'F2':
-        startRename(id, storedText(current, id));
+        startRename(id);
         break;
       case 'Enter':
         addSiblingAndRename(id);
@@ -349,7 +348,7 @@ export function OutlinePanel(props: OutlinePanelProps) {
             <OutlineRenameField
               key={editing.session}
               id={row.id}
-              initialText={editing.initialText}
+              storedText={storedText(doc, row.id)}
               handlers={fieldHandlers}
             />
           )

@@ -1,6 +1,7 @@
-import { useEffect, useRef, useState } from 'react';
+import { useEffect, useRef } from 'react';
 import type { KeyboardEvent, SyntheticEvent } from 'react';
 import { isComposingKey } from '../shared/composition';
+import { useFieldDraft } from '../shared/useFieldDraft';
 
 export interface RenameFieldHandlers {
   /** The field lost the focus for good: write and end renaming. */
@@ -14,15 +15,17 @@ export interface RenameFieldHandlers {
 
 interface OutlineRenameFieldProps {
   id: string;
-  initialText: string;
+  /** The topic's text as stored now, shown until something is typed. */
+  storedText: string;
   handlers: RenameFieldHandlers;
 }
 
 const stop = (e: SyntheticEvent) => e.stopPropagation();
 
 /** The rename field keeps every key to itself; only Enter, Escape and Tab mean something here. */
-export function OutlineRenameField({ id, initialText, handlers }: OutlineRenameFieldProps) {
-  const [text, setText] = useState(initialText);
+export function OutlineRenameField({ id, storedText, handlers }: OutlineRenameFieldProps) {
+  const draft = useFieldDraft(storedText);
+  const text = draft.value;
   const ref = useRef<HTMLInputElement>(null);
   // Set once Enter or Escape has ended renaming, so the blur of going away writes nothing more.
   const closed = useRef(false);
@@ -55,7 +58,7 @@ export function OutlineRenameField({ id, initialText, handlers }: OutlineRenameF
       className="qv-outline__edit"
       value={text}
       spellCheck={false}
-      onChange={(e) => setText(e.target.value)}
+      onChange={(e) => draft.type(e.target.value)}
       onKeyDown={onKeyDown}
       onBlur={() => {
         if (closed.current) return;
