@@ -41,12 +41,18 @@ export function chatRequestHeaders(apiKey: string, extraHeaders?: Record<string,
   return headers;
 }
 
-export function createOpenAiCompatibleClient(options: CompatibleClientOptions): ChatClient {
-  const url = chatCompletionsUrl(options.endpoint);
+/** What a text shown to the user must never hold: the key and the values of secret extra headers. */
+export function requestSecrets(options: Pick<CompatibleClientOptions, 'apiKey' | 'extraHeaders'>): string[] {
   const secrets = [options.apiKey];
   for (const [name, value] of Object.entries(options.extraHeaders ?? {})) {
     if (isSecretHeader(name)) secrets.push(value, value.replace(/^Bearer\s+/i, ''));
   }
+  return secrets;
+}
+
+export function createOpenAiCompatibleClient(options: CompatibleClientOptions): ChatClient {
+  const url = chatCompletionsUrl(options.endpoint);
+  const secrets = requestSecrets(options);
 
   const send = (request: ChatRequest, stream: boolean) =>
     fetchChecked(

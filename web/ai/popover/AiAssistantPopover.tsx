@@ -23,7 +23,9 @@ import { dispatchAiStagger } from '../prompts/staggerEvent';
 import { activeProvider, isAiReady, type AiSettings } from '../settings/aiSettings';
 import { ensureAiSecretsLoaded, storedAiSettings, type AiSettingsSource } from '../settings/settingsStorage';
 import { AssistStatusLine } from './AssistStatusLine';
-import { isImeKey } from '../imeKeys';
+import { isImeKey } from '../../canvas/dialog/imeKeys';
+import { ModalDialog } from '../../canvas/dialog/ModalDialog';
+import { useDialogEscape } from '../../canvas/dialog/useDialogEscape';
 import { firstChars } from '../text';
 import '../aiFields.css';
 import './AiAssistantPopover.css';
@@ -70,6 +72,16 @@ const ACTION_KEYS = {
   rewrite: ['ai.rewrite', 'ai.rewriteDesc'],
 } as const;
 
+const POPOVER_PARTS = {
+  head: 'qv-ai-popover__header',
+  heading: 'qv-ai-popover__heading',
+  title: 'qv-ai-popover__title',
+  close: 'qv-settings__close',
+  body: 'qv-ai-popover__body',
+  foot: 'qv-ai-popover__footer',
+  hint: 'qv-settings__hint',
+};
+
 const HINT_LENGTH = 30;
 const FOCUS_DELAY_MS = 50;
 
@@ -98,7 +110,6 @@ export function AiAssistantPopover({
   const [lastTarget, setLastTarget] = useState<string | null>(null);
   const tracked = useRef<TrackedRun | null>(null);
   const runCount = useRef(0);
-  const closeRef = useRef(onClose);
   const fieldRef = useRef<HTMLInputElement>(null);
 
   if (open !== wasOpen) {
@@ -118,27 +129,19 @@ export function AiAssistantPopover({
   const targetId = selected ?? (lastTarget !== null && nodeOf(doc, lastTarget) ? lastTarget : null);
 
   useEffect(() => {
-    closeRef.current = onClose;
-  });
-
-  useEffect(() => {
     if (settings === storedAiSettings) void ensureAiSecretsLoaded();
   }, [settings]);
 
-  useEffect(() => {
-    if (!open) return undefined;
-    // Captured before every other key handler: Escape cancels the newest run and only closes.
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape' || isImeKey(event)) return;
-      event.preventDefault();
-      event.stopImmediatePropagation();
+  // Ahead of every other key handler: Escape cancels the newest run and only closes.
+  useDialogEscape(
+    open,
+    () => {
       tracked.current?.controller.abort();
       tracked.current = null;
-      closeRef.current();
-    };
-    window.addEventListener('keydown', onKeyDown, true);
-    return () => window.removeEventListener('keydown', onKeyDown, true);
-  }, [open]);
+      onClose();
+    },
+    'first',
+  );
 
   useEffect(() => {
     if (!open || mode !== 'generate') return undefined;
@@ -293,43 +296,29 @@ export function AiAssistantPopover({
     );
   }
 
-  const title = t('ai.title');
   return (
-    <div className="qv-modal-backdrop" onClick={onClose}>
-      <div
-        className="qv-modal qv-ai-popover"
-        role="dialog"
-        aria-modal="true"
-        aria-label={title}
-        onClick={(event) => event.stopPropagation()}
-      >
-        <header className="qv-ai-popover__header">
-          <div className="qv-ai-popover__heading">
-            <h2 className="qv-ai-popover__title">{title}</h2>
-            <div className="qv-ai-popover__node-hint" title={text}>
-              {t('ai.nodeHint', { text: text === '' ? '(空)' : firstChars(text, HINT_LENGTH) })}
-            </div>
-          </div>
-          <button
-            type="button"
-            className="qv-settings__close"
-            aria-label={t('common.close')}
-            onClick={onClose}
-          >
-            ×
+    <ModalDialog
+      className="qv-ai-popover"
+      parts={POPOVER_PARTS}
+      title={t('ai.title')}
+      subtitle={
+        <div className="qv-ai-popover__node-hint" title={text}>
+          {t('ai.nodeHint', { text: text === '' ? '(空)' : firstChars(text, HINT_LENGTH) })}
+        </div>
+      }
+      closeLabel={t('common.close')}
+      onClose={onClose}
+      afterBody={<AssistStatusLine status={status} />}
+      footHint={t('ai.footerHint')}
+      actions={
+        status.kind === 'done' && (
+          <button type="button" className="qv-btn-ghost" onClick={onClose}>
+            {t('common.done')}
           </button>
-        </header>
-        <div className="qv-ai-popover__body">{body}</div>
-        <AssistStatusLine status={status} />
-        <footer className="qv-ai-popover__footer">
-          <span className="qv-settings__hint">{t('ai.footerHint')}</span>
-          {status.kind === 'done' && (
-            <button type="button" className="qv-btn-ghost" onClick={onClose}>
-              {t('common.done')}
-            </button>
-          )}
-        </footer>
-      </div>
-    </div>
+        )
+      }
+    >
+      {body}
+    </ModalDialog>
   );
 }

@@ -156,6 +156,13 @@ describe('the AI settings dialog', () => {
     ['no usage, no token count', 'plain-no-usage', {}, '✓ Connected · Response: OK'],
     ['a total of 0, no token count', 'plain-zero-usage', {}, '✓ Connected · Response: OK'],
     ['an empty reply', 'body-list', {}, '✓ Connected · Response: (空)'],
+    ['a reply echoing the key', 'echo-key-reply', {}, '✓ Connected · Response: echo ***'],
+    [
+      'a reply echoing the key where it is cut',
+      'echo-key-late',
+      {},
+      `✓ Connected · Response: ${'x'.repeat(75)}***`,
+    ],
     [
       'a refusal',
       'status-401',

@@ -1,6 +1,7 @@
-import { useEffect, useRef, useState, useSyncExternalStore } from 'react';
+import { useEffect, useState, useSyncExternalStore } from 'react';
 import { useI18n } from '../../i18n';
-import { isImeKey } from '../imeKeys';
+import { ModalDialog, SETTINGS_PARTS } from '../../canvas/dialog/ModalDialog';
+import { useDialogEscape } from '../../canvas/dialog/useDialogEscape';
 import {
   isAiReady,
   newProviderDefaults,
@@ -33,6 +34,12 @@ interface ShownTest extends TestState {
   token: object | null;
 }
 
+const AI_SETTINGS_PARTS = {
+  ...SETTINGS_PARTS,
+  heading: 'qv-ai-settings__heading',
+  body: 'qv-ai-settings__body',
+};
+
 const IDLE: ShownTest = { ...IDLE_TEST, token: null };
 
 function firstOpen(settings: AiSettings): string | null {
@@ -53,7 +60,6 @@ export function AiSettingsModal({
   const [test, setTest] = useState<ShownTest>(IDLE);
   // A name being emptied stays in the form: a provider without a name is never stored.
   const [draftLabel, setDraftLabel] = useState<{ id: string; label: string } | null>(null);
-  const closeRef = useRef(onClose);
 
   if (open !== wasOpen) {
     setWasOpen(open);
@@ -67,24 +73,10 @@ export function AiSettingsModal({
   }
 
   useEffect(() => {
-    closeRef.current = onClose;
-  });
-
-  useEffect(() => {
     if (source === storedAiSettings) void ensureAiSecretsLoaded();
   }, [source]);
 
-  useEffect(() => {
-    if (!open) return undefined;
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape' || isImeKey(event)) return;
-      event.preventDefault();
-      event.stopImmediatePropagation();
-      closeRef.current();
-    };
-    window.addEventListener('keydown', onKeyDown, true);
-    return () => window.removeEventListener('keydown', onKeyDown, true);
-  }, [open]);
+  useDialogEscape(open, onClose, 'first');
 
   if (!open) return null;
   const shown = source.withSecrets(record);
@@ -136,64 +128,48 @@ export function AiSettingsModal({
   const formValue =
     editing && draftLabel?.id === editing.id ? { ...editing, label: draftLabel.label } : editing;
   const ready = isAiReady(shown);
-  const title = t('aiSettings.title');
 
   return (
-    <div className="qv-modal-backdrop" onClick={onClose}>
-      <div
-        className="qv-modal qv-settings qv-ai-settings"
-        role="dialog"
-        aria-modal="true"
-        aria-label={title}
-        onClick={(event) => event.stopPropagation()}
-      >
-        <header className="qv-settings__header">
-          <div className="qv-ai-settings__heading">
-            <h2 className="qv-settings__title">{title}</h2>
-            <span className={`qv-ai-settings__status ${ready ? 'is-ready' : 'is-pending'}`}>
-              {t(ready ? 'aiSettings.ready' : 'aiSettings.notConfigured')}
-            </span>
-          </div>
-          <button
-            type="button"
-            className="qv-settings__close"
-            aria-label={t('common.close')}
-            onClick={onClose}
-          >
-            ×
-          </button>
-        </header>
-        <div className="qv-ai-settings__body">
-          <ProviderList
-            providers={shown.providers}
-            activeId={shown.activeProviderId}
-            editingId={editingId}
-            kindLabel={kindLabel}
-            onAdd={add}
-            onOpen={openProvider}
-            onRemove={remove}
+    <ModalDialog
+      className="qv-settings qv-ai-settings"
+      parts={AI_SETTINGS_PARTS}
+      title={t('aiSettings.title')}
+      subtitle={
+        <span className={`qv-ai-settings__status ${ready ? 'is-ready' : 'is-pending'}`}>
+          {t(ready ? 'aiSettings.ready' : 'aiSettings.notConfigured')}
+        </span>
+      }
+      closeLabel={t('common.close')}
+      onClose={onClose}
+      actions={
+        <button type="button" className="qv-btn-primary" onClick={onClose}>
+          {t('common.done')}
+        </button>
+      }
+    >
+      <ProviderList
+        providers={shown.providers}
+        activeId={shown.activeProviderId}
+        editingId={editingId}
+        kindLabel={kindLabel}
+        onAdd={add}
+        onOpen={openProvider}
+        onRemove={remove}
+      />
+      <div className="qv-ai-settings__form">
+        {formValue ? (
+          <ProviderForm
+            value={formValue}
+            onPatch={patch}
+            isActive={formValue.id === shown.activeProviderId}
+            onSetActive={() => commit(setActiveProvider(shown, formValue.id))}
+            onTest={runTest}
+            testState={test}
           />
-          <div className="qv-ai-settings__form">
-            {formValue ? (
-              <ProviderForm
-                value={formValue}
-                onPatch={patch}
-                isActive={formValue.id === shown.activeProviderId}
-                onSetActive={() => commit(setActiveProvider(shown, formValue.id))}
-                onTest={runTest}
-                testState={test}
-              />
-            ) : (
-              <WelcomePanel />
-            )}
-          </div>
-        </div>
-        <footer className="qv-settings__footer">
-          <button type="button" className="qv-btn-primary" onClick={onClose}>
-            {t('common.done')}
-          </button>
-        </footer>
+        ) : (
+          <WelcomePanel />
+        )}
       </div>
-    </div>
+    </ModalDialog>
   );
 }

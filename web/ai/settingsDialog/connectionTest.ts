@@ -1,6 +1,8 @@
 import { t } from '../../i18n';
 import { isAiError } from '../client/aiError';
 import { clientForProviderId } from '../client/clientForProvider';
+import { requestSecrets } from '../client/compatibleClient';
+import { maskSecrets } from '../client/fetchChecked';
 import { DEFAULT_MODEL, isIncompleteCompatible, type AiSettings } from '../settings/aiSettings';
 import { errorMessage, firstChars } from '../text';
 
@@ -33,10 +35,13 @@ export async function testProviderConnection(settings: AiSettings, id: string): 
       temperature: 0,
     });
     const total = reply.usage?.totalTokens;
+    // Masked before it is cut, so no part of an echoed key is left at the cut.
+    const secrets = requestSecrets({ apiKey: provider.apiKey ?? '', extraHeaders: provider.extraHeaders });
+    const content = maskSecrets(reply.content, secrets);
     return {
       kind: 'ok',
       text: t('aiSettings.testSuccess', {
-        response: reply.content ? firstChars(reply.content, RESPONSE_LENGTH) : '(空)',
+        response: content ? firstChars(content, RESPONSE_LENGTH) : '(空)',
         tokens: total ? ` · ${total} tokens` : '',
       }),
     };

@@ -131,6 +131,9 @@ export const BUILT_IN_SCENARIOS: Record<string, ScenarioSource> = {
   'status-502-aborted': textReply('upstream aborted', 502),
   'echo-key': (request) =>
     jsonReply({ error: { message: `Incorrect API key provided: ${bearerOf(request)}.` } }, 401),
+  'echo-key-reply': (request) => jsonReply(completion(`echo ${bearerOf(request)}`)),
+  // The key straddles the point where a shown reply is cut.
+  'echo-key-late': (request) => jsonReply(completion(`${'x'.repeat(75)}${bearerOf(request)}`)),
   'echo-key-stream': (request) => ({
     status: 500,
     contentType: 'text/plain',

@@ -1,5 +1,7 @@
 import './HistoryModal.css';
-import { useEffect, useMemo, useState, type MouseEvent } from 'react';
+import { useMemo, useState } from 'react';
+import { ModalDialog } from '../../canvas/dialog/ModalDialog';
+import { useDialogEscape } from '../../canvas/dialog/useDialogEscape';
 import { useI18n } from '../../i18n';
 import type { MapDocument } from '../../model/types';
 import { formatByteSize } from '../recent/recentText';
@@ -19,8 +21,6 @@ export interface HistoryModalProps {
   confirm?: (message: string) => boolean;
 }
 
-const stopPress = (event: MouseEvent) => event.stopPropagation();
-
 export function HistoryModal({
   open,
   onClose,
@@ -39,18 +39,8 @@ export function HistoryModal({
   }, [open, docId, snapshots, revision]);
   const reread = () => setRevision((n) => n + 1);
 
-  useEffect(() => {
-    if (!open) return;
-    // Captured on the document and stopped: no other Escape handler of the page acts on it.
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== 'Escape') return;
-      event.stopPropagation();
-      event.stopImmediatePropagation();
-      onClose();
-    };
-    document.addEventListener('keydown', onKeyDown, true);
-    return () => document.removeEventListener('keydown', onKeyDown, true);
-  }, [open, onClose]);
+  // No other Escape handler of the page acts on it.
+  useDialogEscape(open, onClose, 'document');
 
   if (!open) return null;
 
@@ -78,51 +68,40 @@ export function HistoryModal({
     reread();
   };
 
-  const title = t('history.title');
   return (
-    <div className="qv-modal-backdrop" onMouseDown={onClose}>
-      <div
-        className="qv-modal qv-history"
-        role="dialog"
-        aria-modal="true"
-        aria-label={title}
-        onMouseDown={stopPress}
-      >
-        <header className="qv-modal__head">
-          <h2 className="qv-modal__title">{title}</h2>
-          <button type="button" className="qv-modal__close" aria-label={t('common.close')} onClick={onClose}>
-            ×
+    <ModalDialog
+      className="qv-history"
+      title={t('history.title')}
+      closeLabel={t('common.close')}
+      onClose={onClose}
+      closeOnPress
+      footHint={t('history.footerHint')}
+      actions={
+        list.length > 0 && (
+          <button type="button" className="qv-btn qv-btn--danger-ghost" onClick={clearAll}>
+            {t('history.clearAll')}
           </button>
-        </header>
-        <div className="qv-modal__body">
-          {list.length === 0 ? (
-            <div className="qv-history__empty">
-              <div className="qv-history__empty-title">{t('history.empty')}</div>
-              <div className="qv-history__empty-hint">{t('history.emptyHint')}</div>
-            </div>
-          ) : (
-            <ul className="qv-history__list">
-              {list.map((snapshot) => (
-                <HistoryRow
-                  key={snapshot.id}
-                  snapshot={snapshot}
-                  onRestore={() => restore(snapshot.id)}
-                  onDelete={() => remove(snapshot.id)}
-                />
-              ))}
-            </ul>
-          )}
+        )
+      }
+    >
+      {list.length === 0 ? (
+        <div className="qv-history__empty">
+          <div className="qv-history__empty-title">{t('history.empty')}</div>
+          <div className="qv-history__empty-hint">{t('history.emptyHint')}</div>
         </div>
-        <footer className="qv-modal__foot">
-          <span className="qv-modal__foot-hint">{t('history.footerHint')}</span>
-          {list.length > 0 && (
-            <button type="button" className="qv-btn qv-btn--danger-ghost" onClick={clearAll}>
-              {t('history.clearAll')}
-            </button>
-          )}
-        </footer>
-      </div>
-    </div>
+      ) : (
+        <ul className="qv-history__list">
+          {list.map((snapshot) => (
+            <HistoryRow
+              key={snapshot.id}
+              snapshot={snapshot}
+              onRestore={() => restore(snapshot.id)}
+              onDelete={() => remove(snapshot.id)}
+            />
+          ))}
+        </ul>
+      )}
+    </ModalDialog>
   );
 }
 

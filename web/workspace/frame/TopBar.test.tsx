@@ -46,7 +46,7 @@ describe('TopBar', () => {
       'loadSample',
       ...[200, 500, 1000, 2000, 5000].map((n) => `loadStress ${n}`),
     ]);
-    expect(screen.getByText('⌘K')).toBeTruthy();
+    expect(screen.getByText('Ctrl+K')).toBeTruthy();
   });
 
   it('runs the commands: panels it toggles are marked, dialogs it opens stay open', () => {
@@ -63,8 +63,8 @@ describe('TopBar', () => {
       fireEvent.click(screen.getByRole('button', { name }));
       fireEvent.click(screen.getByRole('button', { name }));
     }
-    fireEvent.click(screen.getByText('⌘K'));
-    fireEvent.click(screen.getByText('⌘K'));
+    fireEvent.click(screen.getByText('Ctrl+K'));
+    fireEvent.click(screen.getByText('Ctrl+K'));
     expect(editor.ui.getState()).toMatchObject({
       historyOpen: true,
       aiSettingsOpen: true,

@@ -1,7 +1,7 @@
 import './TopBar.css';
 import { useMemo, type ReactNode } from 'react';
 import { useStore } from 'zustand';
-import { runCommand } from '../../canvas/editor/command';
+import { commandById, runCommand, shortcutText } from '../../canvas/editor/command';
 import { useEditor, useUi } from '../../canvas/editor/EditorContext';
 import { useI18n } from '../../i18n';
 import { STRESS_SIZES } from './frameText';
@@ -89,7 +89,7 @@ export function TopBar({ recent }: TopBarProps) {
         </button>
         <span className="qv-topbar__divider" />
         <button type="button" title={t('topbar.cmdPalette.tooltip')} onClick={run('command-palette')}>
-          ⌘K
+          {shortcutText(commandById(editor.commands, 'command-palette'))}
         </button>
         <button type="button" title={t('topbar.fit.tooltip')} onClick={run('fit')}>
           {t('topbar.fit')}
