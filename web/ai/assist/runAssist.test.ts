@@ -18,6 +18,8 @@ beforeAll(async () => {
       blank: streamOf(['  ', '\n ']),
       'quotes-only': streamOf(['"', '"']),
       quoted: streamOf(['"一句', '话总结"']),
+      // The key arrives split over two pieces, as a service may echo it.
+      'echo-key': streamOf(['["echo sk-se', 'cret-1", ', '"ok"]']),
     },
   });
 });
@@ -26,7 +28,7 @@ afterAll(() => server.close());
 function setUp(
   scenario: string,
   mode: AssistMode,
-  options: { signal?: AbortSignal; instruction?: string } = {},
+  options: { signal?: AbortSignal; instruction?: string; apiKey?: string } = {},
 ) {
   const store = createDocStore(docFrom({ R: ['A', 'B'], A: ['A1'] }));
   const statuses: AssistStatus[] = [];
@@ -43,7 +45,7 @@ function setUp(
         id: 'p',
         label: 'p',
         endpoint: server.endpoint(scenario),
-        apiKey: 'k',
+        apiKey: options.apiKey ?? 'k',
       }),
       signal: options.signal ?? new AbortController().signal,
       onStatus: (s) => statuses.push(s),
@@ -93,6 +95,16 @@ describe('a run of the assistant', () => {
     await run();
     expect(statuses.at(-1)).toEqual({ kind: 'error', text });
     expect(store.getState().doc).toBe(before);
+  });
+
+  it('shows and adds an echoed key only masked', async () => {
+    const { store, statuses, run } = setUp('echo-key', 'expand', { apiKey: 'sk-secret-1' });
+    await run();
+    expect(statuses.at(-1)?.kind).toBe('done');
+    expect(statuses.some((s) => s.text.includes('sk-secret-1'))).toBe(false);
+    expect(statuses.some((s) => s.text.includes('echo ***'))).toBe(true);
+    const { doc } = store.getState();
+    expect(doc.nodes.A.children.slice(1).map((id) => doc.nodes[id].text)).toEqual(['echo ***', 'ok']);
   });
 
   it('replaces the text with the reply stripped of its quotes', async () => {

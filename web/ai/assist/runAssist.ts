@@ -71,7 +71,9 @@ export interface AssistRun {
   onAdded(ids: readonly string[]): void;
 }
 
-function applyReply(run: AssistRun, reply: string): AssistStatus {
+function applyReply(run: AssistRun, streamed: string): AssistStatus {
+  // Masked before parsing, so an echoed key reaches neither a topic nor the status line.
+  const reply = run.client.redact(streamed);
   if (run.mode === 'expand' || run.mode === 'generate') {
     const texts = parseNodeList(reply);
     if (texts.length === 0) return { kind: 'error', text: t('ai.parseError') };
@@ -110,7 +112,7 @@ export async function runAssist(run: AssistRun): Promise<void> {
         break;
       }
       reply += chunk.delta;
-      run.onStatus({ kind: 'running', text: reply });
+      run.onStatus({ kind: 'running', text: run.client.redact(reply) });
     }
     if (finishReason === 'aborted') {
       run.onStatus(IDLE_STATUS);

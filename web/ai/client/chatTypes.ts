@@ -31,4 +31,6 @@ export interface ChatClient {
   label: string;
   chat(request: ChatRequest): Promise<ChatResponse>;
   chatStream(request: ChatRequest): AsyncGenerator<ChatChunk, void, undefined>;
+  /** A reply's text as it may be shown or kept: a service may echo the key it was sent. */
+  redact(text: string): string;
 }

@@ -2,7 +2,7 @@ import { t } from '../../i18n';
 import { DEFAULT_MODEL, isSecretHeader } from '../settings/aiSettings';
 import { AiError } from './aiError';
 import type { ChatClient, ChatRequest, ChatResponse } from './chatTypes';
-import { fetchChecked } from './fetchChecked';
+import { fetchChecked, maskSecrets } from './fetchChecked';
 import { parseChatCompletion } from './parseChatCompletion';
 import { readChatStream } from './readChatStream';
 
@@ -42,7 +42,7 @@ export function chatRequestHeaders(apiKey: string, extraHeaders?: Record<string,
 }
 
 /** What a text shown to the user must never hold: the key and the values of secret extra headers. */
-export function requestSecrets(options: Pick<CompatibleClientOptions, 'apiKey' | 'extraHeaders'>): string[] {
+function requestSecrets(options: Pick<CompatibleClientOptions, 'apiKey' | 'extraHeaders'>): string[] {
   const secrets = [options.apiKey];
   for (const [name, value] of Object.entries(options.extraHeaders ?? {})) {
     if (isSecretHeader(name)) secrets.push(value, value.replace(/^Bearer\s+/i, ''));
@@ -87,5 +87,6 @@ export function createOpenAiCompatibleClient(options: CompatibleClientOptions): 
       const response = await send(request, true);
       yield* readChatStream(response, request.signal);
     },
+    redact: (text) => maskSecrets(text, secrets),
   };
 }

@@ -44,5 +44,6 @@ export function createMockClient(options: MockClientOptions = {}): ChatClient {
     label: t('ai.core.mockLabel'),
     chat: async () => ({ content: reply, finishReason: 'stop' }),
     chatStream: (request) => streamMockReply(reply, request.signal),
+    redact: (text) => text,
   };
 }

@@ -1,8 +1,6 @@
 import { t } from '../../i18n';
 import { isAiError } from '../client/aiError';
 import { clientForProviderId } from '../client/clientForProvider';
-import { requestSecrets } from '../client/compatibleClient';
-import { maskSecrets } from '../client/fetchChecked';
 import { DEFAULT_MODEL, isIncompleteCompatible, type AiSettings } from '../settings/aiSettings';
 import { errorMessage, firstChars } from '../text';
 
@@ -36,8 +34,7 @@ export async function testProviderConnection(settings: AiSettings, id: string): 
     });
     const total = reply.usage?.totalTokens;
     // Masked before it is cut, so no part of an echoed key is left at the cut.
-    const secrets = requestSecrets({ apiKey: provider.apiKey ?? '', extraHeaders: provider.extraHeaders });
-    const content = maskSecrets(reply.content, secrets);
+    const content = client.redact(reply.content);
     return {
       kind: 'ok',
       text: t('aiSettings.testSuccess', {
