@@ -15,8 +15,8 @@ function infoOf(doc: MapDocument): TabInfo {
 }
 
 /**
- * A document as a tab holds it. A file may have no id, and two such files are two documents: each gets
- * an id of its own rather than sharing the tab of the first.
+ * A document as a tab holds it: its topics in a record without a prototype, and an id. A file may have
+ * no id, and two such files are two documents: each gets an id of its own rather than sharing a tab.
  */
 export function documentForTab(doc: MapDocument): MapDocument {
   const nodes = ownNodeMap(doc.nodes);
