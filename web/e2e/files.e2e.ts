@@ -109,6 +109,29 @@ describe('files in the browser', () => {
     await context.close();
   });
 
+  it('opens two files without an id or a title in two tabs, and saves such a document as "mind.qvplan"', async () => {
+    const { page, consoleErrors, dialogs, context } = await editor();
+    for (const text of ['First', 'Second']) {
+      const bare = JSON.parse(documentJson('unused', text));
+      delete bare.id;
+      delete bare.title;
+      await openThroughChooser(page, `${text}.qvplan`, JSON.stringify(bare));
+      await expect.poll(() => page.locator('.qv-node__text').first().textContent()).toBe(text);
+    }
+    expect(await page.locator('.qv-tab').count()).toBe(3);
+
+    const saved = await saveThroughDownload(page);
+    expect(saved.name).toBe('mind.qvplan');
+    const doc = JSON.parse(saved.bytes.toString('utf8'));
+    expect(doc.id).toMatch(/^doc_/);
+    expect(doc.nodes[doc.rootId].text).toBe('Second');
+    await page.locator('.qv-tab').nth(1).click();
+    await expect.poll(() => page.locator('.qv-node__text').first().textContent()).toBe('First');
+    expect(dialogs).toEqual([]);
+    expect(consoleErrors).toEqual([]);
+    await context.close();
+  });
+
   it('asks before closing a dirty tab; Cancel keeps it, a clean tab closes at once', async () => {
     const { page, dialogs, context } = await editor({ answerDialogs: 'dismiss' });
     await renameActiveTab(page, 'Dirty');

@@ -203,7 +203,109 @@ describe('the command palette', () => {
   });
 });
 
+async function openFile(page: Page, name: string, content: string): Promise<void> {
+  await page.getByRole('button', { name: /^Open/ }).click();
+  const [chooser] = await Promise.all([
+    page.waitForEvent('filechooser'),
+    page.getByText('Open from disk…').click(),
+  ]);
+  await chooser.setFiles({ name, mimeType: 'application/json', buffer: Buffer.from(content) });
+}
+
+// One topic holding a 500 px image: zoomed in, its box is larger than the viewport.
+const PICTURE_MAP = JSON.stringify({
+  version: 1,
+  id: 'doc_bigpicture',
+  title: 'Picture',
+  rootId: 'r',
+  nodes: {
+    r: {
+      id: 'r',
+      parentId: null,
+      text: 'Big picture',
+      children: [],
+      image: {
+        src: 'data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGNoaPgPAAODAgAApfuJAAAAAElFTkSuQmCC',
+        naturalWidth: 500,
+        naturalHeight: 500,
+        displayWidth: 500,
+      },
+      meta: { createdAt: 1, updatedAt: 1 },
+    },
+  },
+  connectors: [],
+  layout: { mode: 'map' },
+  theme: { preset: 'light' },
+  meta: { createdAt: 1, updatedAt: 1, appVersion: '0.1.0' },
+});
+
+/** A main root with 99 branches of 100 topics each, "topic 0" to "topic 9899". */
+function tenThousandTopics(): string {
+  const meta = { createdAt: 1, updatedAt: 1 };
+  const nodes: Record<string, unknown> = {};
+  const branches: string[] = [];
+  let n = 0;
+  for (let b = 0; b < 99; b++) {
+    const children: string[] = [];
+    for (let k = 0; k < 100; k++, n++) {
+      children.push(`t${n}`);
+      nodes[`t${n}`] = { id: `t${n}`, parentId: `b${b}`, text: `topic ${n}`, children: [], meta };
+    }
+    branches.push(`b${b}`);
+    nodes[`b${b}`] = { id: `b${b}`, parentId: 'r', text: `branch ${b}`, children, meta };
+  }
+  nodes.r = { id: 'r', parentId: null, text: 'Ten thousand', children: branches, meta };
+  return JSON.stringify({ ...JSON.parse(PICTURE_MAP), id: 'doc_tenthousand', rootId: 'r', nodes });
+}
+
 describe('the search bar', () => {
+  it('brings the hits of a 10,000-topic map into view as the query is typed and stepped through', async () => {
+    const { page } = await session.start();
+    await openFile(page, 'large.qvplan', tenThousandTopics());
+    await expect
+      .poll(() => page.locator('.qv-statusbar').textContent(), { timeout: 30_000 })
+      .toContain('Nodes 10000');
+    await page.keyboard.press('Control+f');
+    await page.locator('.qv-search__input').pressSequentially('topic 5');
+    await expect.poll(() => page.locator('.qv-search__count').textContent()).toMatch(/^1 \/ \d+$/);
+    const hit = page.locator('.qv-node.is-search-current');
+    await expect.poll(() => hit.count()).toBe(1);
+    const viewport = (await page.locator('.qv-viewport').boundingBox())!;
+    const box = (await hit.boundingBox())!;
+    expect(box.y).toBeGreaterThanOrEqual(viewport.y + 39);
+    expect(box.y + box.height).toBeLessThanOrEqual(viewport.y + viewport.height - 39);
+    for (let i = 0; i < 30; i++) await page.keyboard.press('Enter');
+    await expect.poll(() => page.locator('.qv-search__count').textContent()).toMatch(/^31 \/ \d+$/);
+  });
+
+  it('keeps a hit larger than the viewport on the margin while the view zooms in', async () => {
+    const { page } = await session.start();
+    await openFile(page, 'picture.qvplan', PICTURE_MAP);
+    await expect.poll(() => page.locator('.qv-node__text').first().textContent()).toBe('Big picture');
+    await page.keyboard.press('Control+f');
+    await page.locator('.qv-search__input').pressSequentially('picture');
+    await expect.poll(() => page.locator('.qv-search__count').textContent()).toBe('1 / 1');
+
+    const viewport = (await page.locator('.qv-viewport').boundingBox())!;
+    await page.mouse.move(viewport.x + viewport.width / 2, viewport.y + viewport.height / 2);
+    await page.keyboard.down('Control');
+    for (let i = 0; i < 8; i++) await page.mouse.wheel(0, -100);
+    await page.keyboard.up('Control');
+
+    const hit = page.locator('.qv-node.is-search-current');
+    await expect.poll(async () => (await viewState(page)).scale).toBeCloseTo(1 / 0.92 ** 8, 5);
+    const corner = async () => {
+      const box = (await hit.boundingBox())!;
+      // Larger than the room between the 40 px margins on both axes.
+      expect(box.width).toBeGreaterThan(viewport.width - 80);
+      expect(box.height).toBeGreaterThan(viewport.height - 80);
+      return [Math.round(box.x - viewport.x), Math.round(box.y - viewport.y)];
+    };
+    expect(await corner()).toEqual([40, 40]);
+    await page.locator('.qv-search__input').pressSequentially(' ');
+    expect(await corner()).toEqual([40, 40]);
+  });
+
   it('counts, wraps, says "No match", and Ctrl+F hides it keeping the query and marks', async () => {
     const { page } = await session.start();
     await page.keyboard.press('Control+f');

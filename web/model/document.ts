@@ -1,5 +1,6 @@
 import { t } from '../i18n';
 import { newDocId, newNodeId } from './ids';
+import { emptyNodeMap } from './nodeMap';
 import type { MapDocument, MapNode } from './types';
 
 export const APP_VERSION = '0.1.0';
@@ -34,12 +35,14 @@ export function createNode(fields: NodeFields): MapNode {
 export function createDocument(title: string = t('common.newDoc')): MapDocument {
   const root = createNode({ parentId: null, text: title });
   const now = Date.now();
+  const nodes = emptyNodeMap();
+  nodes[root.id] = root;
   return {
     version: 1,
     id: newDocId(),
     title,
     rootId: root.id,
-    nodes: { [root.id]: root },
+    nodes,
     connectors: [],
     layout: { mode: 'map' },
     theme: { preset: 'light' },

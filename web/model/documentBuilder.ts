@@ -1,5 +1,6 @@
 import { t } from '../i18n';
 import { createNode, type NodeFields } from './document';
+import { emptyNodeMap } from './nodeMap';
 import type { MapDocument, MapNode } from './types';
 
 export type ChildFields = Omit<Partial<MapNode>, 'parentId'>;
@@ -14,7 +15,7 @@ export class DocumentBuilder {
   private readonly copied = new Set<string>();
 
   constructor(private readonly base: MapDocument) {
-    this.nodes = { ...base.nodes };
+    this.nodes = Object.assign(emptyNodeMap(), base.nodes);
   }
 
   has(id: string): boolean {

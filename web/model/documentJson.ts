@@ -1,5 +1,6 @@
 import { t } from '../i18n';
-import type { MapDocument } from './types';
+import { ownNodeMap } from './nodeMap';
+import type { MapDocument, MapNode } from './types';
 
 export function serializeDocument(doc: MapDocument): string {
   return JSON.stringify(doc, null, 2);
@@ -11,7 +12,8 @@ function isRecord(value: unknown): value is Record<string, unknown> {
 
 /**
  * Reads a document file. Only the version and the root are checked; everything else is kept as it
- * stands, and the tree walks cope with the rest (dangling ids, cycles, missing children).
+ * stands, and the tree walks cope with the rest (dangling ids, cycles, missing children). The topics
+ * come in a record without a prototype, as every document keeps them.
  */
 export function parseDocument(text: string): MapDocument {
   // A syntax error keeps the JSON reader's own message.
@@ -32,5 +34,6 @@ export function parseDocument(text: string): MapDocument {
   ) {
     throw new Error(t('io.corruptedRoot'));
   }
+  value.nodes = ownNodeMap(nodes as Record<string, MapNode>);
   return value as unknown as MapDocument;
 }

@@ -254,33 +254,69 @@ describe('random edit sequences', () => {
 });
 
 describe('topic ids that are reserved words in a file', () => {
-  it('edit normally, and a step the patch library refuses is dropped without breaking the page', () => {
-    const topic = (id: string) => ({
-      id,
-      parentId: 'R',
-      text: id,
-      children: [],
-      meta: { createdAt: 0, updatedAt: 0 },
-    });
-    const root = { ...topic('R'), parentId: null, children: ['constructor', '__proto__'] };
-    const text = `{"version":1,"id":"d","title":"t","rootId":"R","nodes":{"R":${JSON.stringify(root)},"constructor":${JSON.stringify(topic('constructor'))},"__proto__":${JSON.stringify(topic('__proto__'))}}}`;
-    const store = createDocStore(parseDocument(text));
+  // R [id [c]], written as a file is: JSON reads "__proto__" as an own key like any other.
+  const fileWith = (id: string) => {
+    const topic = (own: string, parentId: string | null, children: string[]) =>
+      JSON.stringify({ id: own, parentId, text: own, children, meta: { createdAt: 0, updatedAt: 0 } });
+    const nodes = [
+      `"R":${topic('R', null, [id])}`,
+      `${JSON.stringify(id)}:${topic(id, 'R', ['c'])}`,
+      `"c":${topic('c', id, [])}`,
+    ];
+    return parseDocument(`{"version":1,"id":"d","title":"t","rootId":"R","nodes":{${nodes.join(',')}}}`);
+  };
+  type Store = ReturnType<typeof createDocStore>;
+  const edits: [string, (store: Store, id: string) => void][] = [
+    ['renaming it', (store, id) => store.getState().rename(id, 'renamed')],
+    ['removing its child', (store) => store.getState().remove('c')],
+    ['removing it', (store, id) => store.getState().remove(id)],
+    ['adding a child to it', (store, id) => void store.getState().addChild(id)],
+    ['moving its child out', (store) => store.getState().moveNode('c', 'R', 0)],
+    [
+      'moving a topic in',
+      (store, id) => {
+        store.getState().moveNode('c', 'R', 0);
+        store.getState().moveNode('c', id, 0);
+      },
+    ],
+    ['collapsing it', (store, id) => store.getState().toggleCollapse(id)],
+  ];
+
+  it.each(['constructor', '__proto__'].flatMap((id) => edits.map(([name, edit]) => ({ id, name, edit }))))(
+    '$id: $name is undone and redone',
+    ({ id, edit }) => {
+      const warn = vi.spyOn(console, 'warn');
+      try {
+        const store = createDocStore(fileWith(id));
+        const s = () => store.getState();
+        const before = s().doc;
+        edit(store, id);
+        const after = s().doc;
+        expect(after).not.toBe(before);
+        while (s().canUndo()) s().undo();
+        expect(s().doc).toEqual(before);
+        expect(Object.hasOwn(s().doc.nodes, id)).toBe(true);
+        expect(s().doc.nodes[id].children).toEqual(['c']);
+        while (s().canRedo()) s().redo();
+        expect(s().doc).toEqual(after);
+        expect(warn).not.toHaveBeenCalled();
+      } finally {
+        warn.mockRestore();
+      }
+    },
+  );
+
+  it.each(['constructor', '__proto__'])('two renames of %s in a row merge and are undone at once', (id) => {
+    const store = createDocStore(fileWith(id));
     const s = () => store.getState();
-    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    s().rename('constructor', 'renamed');
-    s().rename('__proto__', 'also');
-    expect(Object.keys(s().doc.nodes)).toEqual(['R', 'constructor', '__proto__']);
-    expect(Object.hasOwn(s().doc.nodes, '__proto__')).toBe(true);
-    const edited = s().doc;
+    const before = s().doc;
+    s().rename(id, 'a');
+    at(100);
+    s().rename(id, 'ab');
+    expect(s().history.undo).toHaveLength(1);
     s().undo();
-    s().undo();
-    expect(s().doc).toBe(edited);
-    expect(s().history).toEqual({ undo: [], redo: [] });
-    expect(warn).toHaveBeenCalled();
-    warn.mockRestore();
-    // Other topics still edit, undo and redo.
-    s().rename('R', 'root');
-    s().undo();
-    expect(s().doc.nodes.R.text).toBe('R');
+    expect(s().doc).toEqual(before);
+    s().redo();
+    expect(s().doc.nodes[id].text).toBe('ab');
   });
 });

@@ -55,6 +55,50 @@ export function emptyHistory(): EditHistory {
   return { undo: [], redo: [] };
 }
 
+// The patch library refuses to follow a path through "__proto__" or "constructor", which in a file are
+// topic ids like any other. A change inside such a record is kept as a change of the whole record.
+const UNFOLLOWED_KEYS: ReadonlySet<unknown> = new Set(['__proto__', 'constructor']);
+
+/** The path up to its first key the library will not follow, when that key is not the last. */
+function unfollowedPrefix(path: Patch['path']): Patch['path'] | null {
+  const at = path.findIndex((key, i) => i < path.length - 1 && UNFOLLOWED_KEYS.has(key));
+  return at < 0 ? null : path.slice(0, at + 1);
+}
+
+function valueAt(root: unknown, path: Patch['path']): { found: boolean; value?: unknown } {
+  let at = root;
+  for (const key of path) {
+    if (typeof at !== 'object' || at === null || !Object.hasOwn(at, key)) return { found: false };
+    at = (at as Record<PropertyKey, unknown>)[key];
+  }
+  return { found: true, value: at };
+}
+
+/** `patches`, which turn `from` into `to`, with every change inside an unfollowed record made whole. */
+function followablePatches(patches: Patch[], from: MapDocument, to: MapDocument): Patch[] {
+  const records: Patch['path'][] = [];
+  for (const patch of patches) {
+    const prefix = unfollowedPrefix(patch.path);
+    if (prefix && !records.some((r) => samePath(r, prefix))) records.push(prefix);
+  }
+  if (records.length === 0) return patches;
+  const written = new Set<Patch['path']>();
+  const out: Patch[] = [];
+  for (const patch of patches) {
+    const record = records.find((r) => samePath(r, patch.path.slice(0, r.length)));
+    if (!record) out.push(patch);
+    else if (!written.has(record)) {
+      written.add(record);
+      // Taken from the end state, the one patch stands for all of the record's patches in the list.
+      const after = valueAt(to, record);
+      if (!after.found) out.push({ op: 'remove', path: record });
+      else
+        out.push({ op: valueAt(from, record).found ? 'replace' : 'add', path: record, value: after.value });
+    }
+  }
+  return out;
+}
+
 export function recordChange(
   doc: MapDocument,
   kind: EditKind,
@@ -65,7 +109,12 @@ export function recordChange(
   const [next, patches, inverse] = produceWithPatches(doc, edit);
   // Identity matters: the dirty rule and the autosave see "no change" only as the same object.
   if (patches.length === 0) return { next: doc, entry: null };
-  const entry: HistoryEntry = { kind, patches, inverse, timestamp: now };
+  const entry: HistoryEntry = {
+    kind,
+    patches: followablePatches(patches, doc, next),
+    inverse: followablePatches(inverse, next, doc),
+    timestamp: now,
+  };
   if (nodeId !== undefined) entry.nodeId = nodeId;
   return { next, entry };
 }

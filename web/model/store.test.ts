@@ -193,6 +193,36 @@ describe('tabs', () => {
     expect(Object.keys(store.getState().doc.nodes)).toHaveLength(2);
   });
 
+  it('two files without an id open in two tabs, each with an id of its own', () => {
+    const idless = (title: string) => {
+      const doc = named('same', title);
+      delete (doc as Partial<MapDocument>).id;
+      return doc;
+    };
+    const store = createDocStore(named('A'));
+    const s = () => store.getState();
+    s().openTab(idless('First'));
+    const first = s().doc;
+    s().rename('same-root', 'edited');
+    s().openTab(idless('Second'));
+    const second = s().doc;
+    expect(s().tabs.map((tab) => [tab.title, tab.dirty])).toEqual([
+      ['A', false],
+      ['First', true],
+      ['Second', false],
+    ]);
+    expect(first.id).toMatch(/^doc_[A-Za-z0-9_-]{16}$/);
+    expect(second.id).toMatch(/^doc_[A-Za-z0-9_-]{16}$/);
+    expect(second.id).not.toBe(first.id);
+    expect(s().tabs.map((tab) => tab.id)).toEqual(['A', first.id, second.id]);
+    expect(s().activeDocId).toBe(second.id);
+    s().switchTab(first.id);
+    expect(s().doc.nodes['same-root'].text).toBe('edited');
+    s().loadDoc(idless('Loaded'));
+    expect(s().doc.id).toMatch(/^doc_/);
+    expect(s().tabs.map((tab) => tab.id)).toEqual(['A', s().doc.id, second.id]);
+  });
+
   it('a title that a file lacks leaves the tab title alone', () => {
     const doc = named('A');
     delete (doc as Partial<MapDocument>).title;

@@ -7,11 +7,19 @@ import { applyHistoryPatches, emptyHistory, pushHistory, recordChange, type Patc
 import { generateSample } from './sample';
 import { touchDocument } from './tree';
 import type { DocData, DocState } from './storeTypes';
-import { closeTabState, loadDocState, markSavedState, openTabState, switchTabState } from './tabs';
+import {
+  closeTabState,
+  documentForTab,
+  loadDocState,
+  markSavedState,
+  openTabState,
+  switchTabState,
+} from './tabs';
 import { t } from '../i18n';
 import type { MapDocument } from './types';
 
-function initialData(doc: MapDocument): DocData {
+function initialData(given: MapDocument): DocData {
+  const doc = documentForTab(given);
   return {
     doc,
     selectedIds: new Set([doc.rootId]),
@@ -23,10 +31,7 @@ function initialData(doc: MapDocument): DocData {
   };
 }
 
-/**
- * Patches on ids such as "constructor" (possible in a hand-made file) are refused by the patch
- * library; such a step is dropped from the history instead of breaking the page.
- */
+/** A step the patch library refuses is dropped from the history instead of breaking the page. */
 function applyOrNull(doc: MapDocument, patches: readonly Patch[]): MapDocument | null {
   try {
     return applyHistoryPatches(doc, patches);

@@ -1,6 +1,8 @@
 import { t } from '../i18n';
 import { createDocument } from './document';
 import { emptyHistory } from './history';
+import { newDocId } from './ids';
+import { ownNodeMap } from './nodeMap';
 import type { CachedTab, DocData, TabInfo } from './storeTypes';
 import type { MapDocument } from './types';
 
@@ -10,6 +12,16 @@ type TabPatch = Partial<DocData>;
 
 function infoOf(doc: MapDocument): TabInfo {
   return { id: doc.id, title: doc.title, dirty: false };
+}
+
+/**
+ * A document as a tab holds it: its topics in a record without a prototype, and an id. A file may have
+ * no id, and two such files are two documents: each gets an id of its own rather than sharing a tab.
+ */
+export function documentForTab(doc: MapDocument): MapDocument {
+  const nodes = ownNodeMap(doc.nodes);
+  if (typeof doc.id === 'string' && nodes === doc.nodes) return doc;
+  return { ...doc, id: typeof doc.id === 'string' ? doc.id : newDocId(), nodes };
 }
 
 function cleanStart(doc: MapDocument): TabPatch {
@@ -36,7 +48,8 @@ function restore(cached: CachedTab): TabPatch {
   };
 }
 
-export function openTabState(state: DocData, doc: MapDocument): TabPatch {
+export function openTabState(state: DocData, opened: MapDocument): TabPatch {
+  const doc = documentForTab(opened);
   const at = state.tabs.findIndex((tab) => tab.id === doc.id);
   if (at >= 0) {
     const tabs = state.tabs.with(at, infoOf(doc));
@@ -102,7 +115,8 @@ export function closeTabState(state: DocData, id: string): TabPatch | null {
   return { tabs, tabCache, activeDocId: successor.id, ...restore(cached) };
 }
 
-export function loadDocState(state: DocData, doc: MapDocument): TabPatch {
+export function loadDocState(state: DocData, loaded: MapDocument): TabPatch {
+  const doc = documentForTab(loaded);
   const at = state.tabs.findIndex((tab) => tab.id === state.activeDocId);
   const tabs = at >= 0 ? state.tabs.with(at, infoOf(doc)) : [...state.tabs, infoOf(doc)];
   return { tabs, activeDocId: doc.id, ...cleanStart(doc) };

@@ -39,7 +39,9 @@ export function selfAndAncestors(doc: Pick<MapDocument, 'nodes'>, id: string): S
 
 /**
  * The topic and its descendants, depth first with each topic's children taken last to first.
- * Ids in `skip` (the main root) are never collected, so a cyclic file cannot take the root along.
+ * A listed child counts only when its `parentId` names the lister: a damaged file may list an
+ * ancestor (a cycle) or another topic's child, and those are not the lister's to take along.
+ * Ids in `skip` (the main root) are never collected.
  */
 export function collectSubtree(
   doc: Pick<MapDocument, 'nodes'>,
@@ -48,16 +50,16 @@ export function collectSubtree(
 ): string[] {
   const out: string[] = [];
   const seen = new Set<string>();
-  const stack = [id];
+  const stack: { id: string; lister: string | null }[] = [{ id, lister: null }];
   while (stack.length > 0) {
-    const current = stack.pop() as string;
+    const { id: current, lister } = stack.pop() as { id: string; lister: string | null };
     if (seen.has(current) || skip.has(current)) continue;
     const node = nodeOf(doc, current);
-    if (!node) continue;
+    if (!node || (lister !== null && node.parentId !== lister)) continue;
     seen.add(current);
     out.push(current);
     // Pushed first to last, so the last child is taken first.
-    for (const child of childrenOf(node)) stack.push(child);
+    for (const child of childrenOf(node)) stack.push({ id: child, lister: current });
   }
   return out;
 }

@@ -3,12 +3,14 @@ import { setLocale } from '../../i18n';
 import { createDocStore } from '../../model';
 import { buildMap } from '../../layout/testing/buildMap';
 import { docFrom } from '../../model/testing/fixtures';
+import { testEditor, viewportOfSize } from '../editor/testing/testEditor';
 import {
   keptSearchIndex,
   nextSearchIndex,
   prevSearchIndex,
   searchCounterText,
   searchHits,
+  watchSearch,
 } from './searchHits';
 
 beforeEach(() => setLocale('en'));
@@ -120,5 +122,44 @@ describe('searchHits on a map with floating trees', () => {
 
   it('visits the floating trees after the main tree', () => {
     expect(searchHits(doc, 'o')).toEqual(['r', 'b', 'F1', 'F2']);
+  });
+});
+
+describe('keeping the current hit in view', () => {
+  // A hit wider and taller than the 1000 x 600 viewport, like a large image zoomed in.
+  function openOn(view: { tx: number; ty: number; scale: number }) {
+    const editor = testEditor({
+      store: createDocStore(docFrom({ R: ['big'] }, { big: { text: 'Big picture' } })),
+      canvas: {
+        viewportEl: viewportOfSize(1000, 600),
+        measuredSizes: new Map([['big', { width: 1400, height: 900 }]]),
+        viewport: view,
+      },
+    });
+    const views: unknown[] = [];
+    editor.canvas.state.subscribe((s, p) => {
+      if (s.viewport !== p.viewport) views.push(s.viewport);
+    });
+    editor.ui.setState({ searchOpen: true, searchQuery: 'picture' });
+    const stop = watchSearch(editor);
+    return { editor, views, stop };
+  }
+
+  it.each([
+    { name: 'left and top edges inside', view: { tx: 0, ty: 0, scale: 1 } },
+    { name: 'left and top edges outside', view: { tx: -900, ty: -700, scale: 1 } },
+  ])('a box larger than the viewport ($name) is aligned once, and a pan is pulled back once', ({ view }) => {
+    const { editor, views, stop } = openOn(view);
+    expect(views).toHaveLength(1);
+    const big = () => {
+      const pos = editor.view.layout().positions.get('big')!;
+      const { tx, ty, scale } = editor.view.viewport();
+      return { left: pos.x * scale + tx, top: pos.y * scale + ty };
+    };
+    expect(big()).toEqual({ left: 40, top: 40 });
+    editor.view.panBy(-300, 120);
+    expect(views).toHaveLength(3);
+    expect(big()).toEqual({ left: 40, top: 40 });
+    stop();
   });
 });

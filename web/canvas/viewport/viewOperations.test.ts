@@ -93,3 +93,68 @@ describe('ensureVisibleView keeps the scale and a 40 px margin', () => {
     expect(shifted).toEqual({ ...view, tx: view.tx + pan.dx, ty: view.ty + pan.dy });
   });
 });
+
+describe('ensureVisibleView settles in one pass', () => {
+  const W = 1000;
+  const H = 600;
+  const layoutOf = (box: { x: number; y: number; w: number; h: number }) =>
+    ({
+      positions: new Map([['t', { x: box.x, y: box.y }]]),
+      measurements: new Map([['t', { width: box.w, height: box.h }]]),
+    }) as unknown as LayoutResult;
+
+  it.each([
+    { name: 'no shift', box: { x: 100, y: 100, w: 100, h: 40 }, view: { tx: 0, ty: 0, scale: 1 } },
+    {
+      name: 'a sub-pixel shift left',
+      box: { x: 39.6, y: 100, w: 100, h: 40 },
+      view: { tx: 0, ty: 0, scale: 1 },
+    },
+    {
+      name: 'a sub-pixel shift up',
+      box: { x: 100, y: 520.4, w: 100, h: 40 },
+      view: { tx: 0, ty: 0, scale: 1 },
+    },
+    {
+      name: 'a rounding-sized shift at a fitted scale',
+      box: { x: 1234.5678, y: 1000, w: 180, h: 40 },
+      view: { tx: 40 - 1234.5678 * 0.15 - 1e-9, ty: 0, scale: 0.15 },
+    },
+  ])('$name keeps the very same view', ({ box, view }) => {
+    expect(ensureVisibleView(view, layoutOf(box), 't', { w: W, h: H })).toBe(view);
+  });
+
+  it.each([
+    {
+      name: 'wider than the viewport, left edge inside',
+      box: { x: 100, y: 100, w: 2000, h: 40 },
+      aligned: { tx: -60, ty: 0 },
+    },
+    {
+      name: 'wider than the viewport, left edge outside',
+      box: { x: -300, y: 100, w: 2000, h: 40 },
+      aligned: { tx: 340, ty: 0 },
+    },
+    {
+      name: 'taller than the viewport, top edge inside',
+      box: { x: 100, y: 200, w: 100, h: 1000 },
+      aligned: { tx: 0, ty: -160 },
+    },
+    {
+      name: 'a 500 px image zoomed in twice',
+      box: { x: 200, y: 120, w: 524, h: 420 },
+      view: { tx: -300, ty: -100, scale: 1.15 * 1.15 * 1.15 },
+    },
+  ])('a box $name is aligned once and then left alone', ({ box, aligned, view }) => {
+    const start = view ?? { tx: 0, ty: 0, scale: 1 };
+    const boxLayout = layoutOf(box);
+    const once = ensureVisibleView(start, boxLayout, 't', { w: W, h: H });
+    if (aligned) expect(once).toEqual({ ...start, ...aligned });
+    const left = box.x * once.scale + once.tx;
+    const top = box.y * once.scale + once.ty;
+    if (box.w * once.scale > W - 80) expect(left).toBeCloseTo(40, 9);
+    if (box.h * once.scale > H - 80) expect(top).toBeCloseTo(40, 9);
+    expect(once.scale).toBe(start.scale);
+    expect(ensureVisibleView(once, boxLayout, 't', { w: W, h: H })).toBe(once);
+  });
+});

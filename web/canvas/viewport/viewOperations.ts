@@ -10,10 +10,14 @@ function topicBox(layout: LayoutResult, id: string) {
   return pos && size ? { x: pos.x, y: pos.y, w: size.width, h: size.height } : undefined;
 }
 
+// The step runs again on the view change it makes, so it must reach a view it leaves as it is: a box
+// larger than the room between the margins keeps its leading edge on the margin instead of being pushed
+// between the two edge rules, and a shift below a pixel (rounding) is no shift.
 function shiftInto(start: number, end: number, limit: number): number {
-  if (start < REVEAL_MARGIN) return REVEAL_MARGIN - start;
-  if (end > limit - REVEAL_MARGIN) return limit - REVEAL_MARGIN - end;
-  return 0;
+  let shift = 0;
+  if (start < REVEAL_MARGIN || end - start > limit - 2 * REVEAL_MARGIN) shift = REVEAL_MARGIN - start;
+  else if (end > limit - REVEAL_MARGIN) shift = limit - REVEAL_MARGIN - end;
+  return Math.abs(shift) < 1 ? 0 : shift;
 }
 
 /** The view shifted (never scaled) so the topic lies 40 px inside the viewport; the same view when it does. */

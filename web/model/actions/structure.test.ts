@@ -100,6 +100,55 @@ describe('remove', () => {
   });
 });
 
+describe('remove in a damaged file takes only what the removed topic owns', () => {
+  // Every child id left in a list names a topic that is still there.
+  const dangling = (doc: MapDocument) =>
+    Object.values(doc.nodes).flatMap((n) => n.children.filter((c) => !Object.hasOwn(doc.nodes, c)));
+
+  it.each([
+    {
+      name: 'C, the child of B, lists its grandparent A',
+      doc: () => docFrom({ R: ['A'], A: ['B'], B: ['C'], C: ['A'] }, { A: { parentId: 'R' } }),
+      remove: 'B',
+      kept: ['R', 'A'],
+      children: { R: ['A'], A: [] },
+    },
+    {
+      name: 'the same cycle, with Z moved under A',
+      doc: () => docFrom({ R: ['A'], A: ['B', 'Z'], B: ['C'], C: ['A'] }, { A: { parentId: 'R' } }),
+      remove: 'B',
+      kept: ['R', 'A', 'Z'],
+      children: { R: ['A'], A: ['Z'] },
+    },
+    {
+      name: 'Z also lists X, which A owns',
+      doc: () => docFrom({ R: ['A', 'Z'], A: ['X'], Z: ['X'] }, { X: { parentId: 'A' } }),
+      remove: 'Z',
+      kept: ['R', 'A', 'X'],
+      children: { R: ['A'], A: ['X'] },
+    },
+    {
+      name: 'a topic lists a floating topic that has no parent',
+      doc: () => docFrom({ R: ['A'], A: ['F'], F: ['F1'] }, { F: { parentId: null } }),
+      remove: 'A',
+      kept: ['R', 'F', 'F1'],
+      children: { R: [], F: ['F1'] },
+    },
+  ])('$name: removing $remove keeps $kept', ({ doc, remove, kept, children }) => {
+    const before = doc();
+    const store = storeOf(before);
+    store.getState().remove(remove);
+    const after = store.getState().doc;
+    expect(Object.keys(after.nodes)).toEqual(kept);
+    for (const [id, list] of Object.entries(children)) expect(after.nodes[id].children).toEqual(list);
+    expect(dangling(after)).toEqual([]);
+    store.getState().undo();
+    expect(store.getState().doc).toEqual(before);
+    store.getState().redo();
+    expect(store.getState().doc).toEqual(after);
+  });
+});
+
 describe('moves', () => {
   const children = (doc: MapDocument, id: string) => doc.nodes[id].children;
   const four = () => docFrom({ R: ['P'], P: ['A', 'B', 'C', 'D'] }, { P: { side: 'left' } });
@@ -253,7 +302,9 @@ describe('documents that break the invariants', () => {
     s().moveNode('O', 'A', 0);
     expect(s().doc.nodes.A.children).toEqual(['O', 'S']);
     s().remove('A');
-    expect(Object.keys(s().doc.nodes)).not.toContain('S');
+    // S is B's (its parentId says so): A listing it too does not take it along.
+    expect(Object.keys(s().doc.nodes)).not.toContain('A');
+    expect(s().doc.nodes.B.children).toEqual(['S']);
     s().detachManyToFloatingRoot(['ghost']);
     s().selectAll();
     s().remove();

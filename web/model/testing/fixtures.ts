@@ -1,3 +1,4 @@
+import { emptyNodeMap } from '../nodeMap';
 import type { MapDocument, MapNode } from '../types';
 
 /**
@@ -17,7 +18,7 @@ export function docFrom(
       parentOf.set(child, parent);
     }
   }
-  const nodes: Record<string, MapNode> = {};
+  const nodes = emptyNodeMap();
   for (const id of order) {
     nodes[id] = {
       id,

@@ -4,6 +4,8 @@ import { suggestedFileName } from './suggestedFileName';
 describe('suggestedFileName', () => {
   it.each([
     ['', 'qvplan', 'mind.qvplan'],
+    [undefined, 'qvplan', 'mind.qvplan'], // a file may lack its title
+    [undefined, 'pdf', 'mind.pdf'],
     ['Q3 plan', 'qvplan', 'Q3 plan.qvplan'],
     ['Q3 plan', 'png', 'Q3 plan.png'],
     ['../../etc/passwd', 'qvplan', '.._.._etc_passwd.qvplan'],

@@ -4,13 +4,16 @@
 // eslint-disable-next-line no-control-regex
 const UNSAFE_IN_FILE_NAME = /[/\\\u0000-\u001f\u007f-\u009f]/g;
 
-/** The title with separators and control characters replaced by "_"; "mind" stands for an empty title. */
-export function baseFileName(title: string): string {
-  const safe = title.replace(UNSAFE_IN_FILE_NAME, '_');
+/**
+ * The title with separators and control characters replaced by "_"; "mind" stands for an empty title,
+ * and for none at all, which a file may lack.
+ */
+export function baseFileName(title: string | undefined): string {
+  const safe = typeof title === 'string' ? title.replace(UNSAFE_IN_FILE_NAME, '_') : '';
   return safe === '' ? 'mind' : safe;
 }
 
 /** `extension` is given without its dot, e.g. "qvplan" or "png". */
-export function suggestedFileName(title: string, extension: string): string {
+export function suggestedFileName(title: string | undefined, extension: string): string {
   return `${baseFileName(title)}.${extension}`;
 }

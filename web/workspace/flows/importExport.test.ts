@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from 'vitest';
-import { createDocument } from '../../model';
+import { createDocument, parseDocument } from '../../model';
 import { exportDocument } from './exportDocument';
 import type { ExportSeam, ImportSeam } from './flowDependencies';
 import { setupFlows } from './flowTestSetup';
@@ -108,6 +108,25 @@ describe('exportDocument', () => {
     expect([pngName, pdfName]).toEqual(['Plan.png', 'Plan.pdf']);
     expect(JSON.parse(await pdf.text())).toEqual({ background: '#FFFFFF', pageMode: 'fit' });
     expect(s.steps).toEqual([]);
+    expect(s.alerts).toEqual([]);
+  });
+
+  it('names every export of a document without a title "mind"', async () => {
+    const s = setupFlows(parseDocument(JSON.stringify({ ...createDocument('x'), title: undefined })));
+    s.deps.exporters = exporters();
+    s.files.saveTextFile.mockResolvedValue(true);
+    s.files.saveBinaryFile.mockResolvedValue(true);
+    const source = { doc: s.store.getState().doc, layout: 'L' };
+
+    for (const kind of ['markdown', 'opml', 'svg', 'png', 'pdf'] as const)
+      await exportDocument(s.deps, kind, source);
+
+    expect(s.files.saveTextFile.mock.calls.map(([name]) => name)).toEqual([
+      'mind.md',
+      'mind.opml',
+      'mind.svg',
+    ]);
+    expect(s.files.saveBinaryFile.mock.calls.map(([name]) => name)).toEqual(['mind.png', 'mind.pdf']);
     expect(s.alerts).toEqual([]);
   });
 

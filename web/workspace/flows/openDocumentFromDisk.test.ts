@@ -25,6 +25,27 @@ describe('openDocumentFromDisk', () => {
     ]);
   });
 
+  it('opens two files without an id in two tabs and records each under its tab', async () => {
+    const s = setupFlows();
+    const recorded: string[] = [];
+    s.deps.snapshots = { takeSnapshot: (doc) => void recorded.push(doc.id) };
+    for (const title of ['One', 'Two']) {
+      const text = JSON.stringify({ ...createDocument(title), id: undefined });
+      s.files.openTextFile.mockResolvedValueOnce({ name: `${title}.qvplan`, text });
+      await openDocumentFromDisk(s.deps);
+    }
+    const { tabs, activeDocId } = s.store.getState();
+    expect(tabs.map((tab) => tab.title)).toEqual(['Plan', 'One', 'Two']);
+    expect(new Set(tabs.map((tab) => tab.id)).size).toBe(3);
+    expect(activeDocId).toBe(tabs[2].id);
+    expect(recorded).toEqual([tabs[1].id, tabs[2].id]);
+    expect(s.steps.filter((step) => step.startsWith('recent '))).toEqual([
+      'recent active One.qvplan open',
+      'recent active Two.qvplan open',
+    ]);
+    expect(s.confirms).toEqual([]);
+  });
+
   it('draws the opened map before recording it, and records the document as opened', async () => {
     const s = setupFlows();
     const held: Array<() => void> = [];

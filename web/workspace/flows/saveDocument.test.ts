@@ -31,6 +31,30 @@ describe('saveDocument', () => {
     expect(s.alerts).toEqual([]);
   });
 
+  it('saves a document whose file has no title as "mind.qvplan" and records the save', async () => {
+    const s = setupFlows(parseDocument(JSON.stringify({ ...createDocument('x'), title: undefined })));
+    editActive(s.store);
+    const doc = s.store.getState().doc;
+    expect(doc.title).toBeUndefined();
+    s.files.saveTextFile.mockResolvedValue(true);
+
+    await saveDocument(s.deps);
+
+    expect(s.files.saveTextFile).toHaveBeenCalledWith(
+      'mind.qvplan',
+      serializeDocument(doc),
+      'application/json',
+    );
+    expect(s.steps).toEqual([
+      'recent active mind.qvplan save',
+      'recent-changed',
+      'snapshot manual',
+      'autosave-clear',
+    ]);
+    expect(activeTab(s).dirty).toBe(false);
+    expect(s.alerts).toEqual([]);
+  });
+
   it('suggests a safe name built from the title', async () => {
     const s = setupFlows(createDocument('Q3/Q4 plan'));
     await saveDocument(s.deps);
