@@ -39,7 +39,7 @@ function pastePng(page: Page): Promise<void> {
   });
 }
 
-/** The same picture as a file's bytes, for the inspector's file chooser. */
+/** A PNG file's bytes, encoded in the page, for the inspector's file chooser. */
 async function pngBytes(page: Page): Promise<Buffer> {
   const base64 = await page.evaluate(async () => {
     const canvas = new OffscreenCanvas(120, 120);
@@ -103,7 +103,7 @@ async function runCommand(page: Page, title: string) {
   await expect.poll(() => page.locator('.qv-palette').count()).toBe(0);
 }
 
-/** Leaves the focus on the canvas, where the window's keys act. */
+/** Undo, or redo, with the window's keys. */
 async function undo(target: Target, redo = false) {
   await target.page.keyboard.press(redo ? 'Control+y' : 'Control+z');
 }
