@@ -171,3 +171,55 @@ test('closing a dirty tab asks first: Cancel keeps it, OK closes it', async () =
   await answer('Return');
   await waitFor('the closed tab', async () => (await tabs()).length === before.length - 1);
 });
+
+// An 8 x 8 PNG for the image chooser.
+const PNG = Buffer.from(
+  'iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAIAAABLbSncAAAAEUlEQVR42mPQWFCBFTEMLQkALplQAeQ1K34AAAAASUVORK5CYII=',
+  'base64',
+);
+
+test("an image chosen in the inspector sits beside the topic's text, which undo, redo and F2 keep", async () => {
+  const source = join(dir, 'research.qvplan');
+  const doc = JSON.parse(documentText('d_research01', 'Plans'));
+  const child = { id: 'n_child00001', parentId: 'n_root000001', text: 'User Research', children: [], meta: doc.meta };
+  doc.nodes.n_root000001.children = [child.id];
+  doc.nodes[child.id] = child;
+  writeFileSync(source, JSON.stringify(doc));
+  const picture = join(dir, 'picture.png');
+  writeFileSync(picture, PNG);
+
+  await openFromDisk(source);
+  await waitFor('the opened tab', async () => (await activeTitle()) === 'Plans');
+  // The drawn text, the stored text as the inspector shows it, and how many images the box holds.
+  const state = () =>
+    shell.exec(`const box = document.querySelector('.qv-node[data-node-id="n_child00001"]');
+      return { drawn: box.querySelector('.qv-node__text').innerText,
+               stored: document.querySelector('.qv-inspector__textarea')?.value,
+               images: box.querySelectorAll('img').length,
+               editing: document.querySelectorAll('.qv-node.is-editing').length };`);
+  const settled = (images) =>
+    waitFor(`the box with ${images} image(s)`, async () => {
+      const s = await state();
+      return s.images === images && s.editing === 0 ? s : null;
+    });
+  await shell.exec(`document.querySelector('.qv-node[data-node-id="n_child00001"]')
+    .dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, button: 0 }))`);
+  assert.ok(await click('button[aria-label="Node properties"]'));
+  await waitFor('the inspector', () => shell.exec("return !!document.querySelector('.qv-inspector__textarea')"));
+  assert.ok(await click('.qv-inspector button', 'Add Image'));
+  await answerSettledChooser('Open', picture);
+
+  const kept = { drawn: 'User Research', stored: 'User Research', editing: 0 };
+  assert.deepEqual(await settled(1), { ...kept, images: 1 }, 'image added');
+  keys(main, 'ctrl+z');
+  assert.deepEqual(await settled(0), { ...kept, images: 0 }, 'undone');
+  keys(main, 'ctrl+y');
+  assert.deepEqual(await settled(1), { ...kept, images: 1 }, 'redone');
+  for (const end of ['Escape', 'Return']) {
+    keys(main, 'F2');
+    await waitFor('the edit', async () => (await state()).editing === 1);
+    assert.equal((await state()).drawn, 'User Research', `the field F2 opens before ${end}`);
+    keys(main, end);
+    assert.deepEqual(await settled(1), { ...kept, images: 1 }, `F2 then ${end}`);
+  }
+});

@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, render } from '@testing-library/react';
 import type { ReactNode } from 'react';
+import { useStore } from 'zustand';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setLocale } from '../../i18n';
 import { getPalette } from '../../layout';
@@ -202,5 +203,55 @@ describe('presses and redraws', () => {
     ]) {
       expect(sameNodeViewProps(base, { ...base, ...change })).toBe(false);
     }
+  });
+});
+
+describe('the text beside an image', () => {
+  /** The box as the canvas draws it: the record and the edit state follow the store. */
+  function Followed({ id }: { id: string }) {
+    const node = useStore(useDocStore, (s) => s.doc.nodes[id]);
+    const isEditing = useStore(useDocStore, (s) => s.editingId === id);
+    return <MemoNodeView {...props(id, { node, isEditing })} />;
+  }
+  const field = (container: HTMLElement) => container.querySelector('.qv-node__text') as HTMLElement;
+  const stored = (id: string) => useDocStore.getState().doc.nodes[id].text;
+  const act$ = (run: () => void) => act(() => void run());
+
+  it.each([
+    { change: 'an image added', id: 'a1', image: image },
+    { change: 'the image removed', id: 'pic', image: null },
+  ])('is drawn and edited in the field that replaces the old one when $change', ({ id, image: next }) => {
+    const { container } = render(<Followed id={id} />, { wrapper });
+    const before = stored(id);
+    act$(() => useDocStore.getState().setImage(id, next));
+    expect(field(container).textContent).toBe(before);
+    act$(() => useDocStore.getState().undo());
+    expect(field(container).textContent).toBe(before);
+    act$(() => useDocStore.getState().redo());
+    expect(field(container).textContent).toBe(before);
+
+    act$(() => useDocStore.getState().startEdit(id));
+    expect(field(container).textContent).toBe(before);
+    expect(document.activeElement).toBe(field(container));
+    act$(() => fireEvent.keyDown(field(container), { key: 'Escape' }));
+    expect(useDocStore.getState().editingId).toBeNull();
+    expect(stored(id)).toBe(before);
+  });
+
+  it.each([
+    { end: 'its field is left', finish: (el: HTMLElement) => el.blur() },
+    { end: 'the edit is ended elsewhere', finish: () => useDocStore.getState().endEdit() },
+    { end: 'the box goes away', finish: () => cleanup() },
+  ])('keeps what was typed when an image arrives mid-edit and $end', ({ finish }) => {
+    const { container } = render(<Followed id="a1" />, { wrapper });
+    act$(() => useDocStore.getState().startEdit('a1'));
+    field(container).textContent = 'typed before the image';
+    act$(() => useDocStore.getState().setImage('a1', image));
+    const replaced = field(container);
+    expect(replaced.textContent).toBe('typed before the image');
+    expect(document.activeElement).toBe(replaced);
+    replaced.textContent += ', and after';
+    act$(() => finish(replaced));
+    expect(stored('a1')).toBe('typed before the image, and after');
   });
 });

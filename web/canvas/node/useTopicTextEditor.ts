@@ -35,16 +35,18 @@ export function useTopicTextEditor(
   onRequestLink: ((id: string) => void) | undefined,
 ): TopicTextEditor {
   const id = node.id;
-  const { t, locale } = useI18n();
+  const { t } = useI18n();
   const { store } = useEditor();
   const fieldRef = useRef<HTMLDivElement>(null);
-  const written = useRef<FieldContent | null>(null);
-  const editSession = useRef(false);
+  // The box makes a new field when its image comes or goes, so what was written is tied to its element.
+  const written = useRef<(FieldContent & { field: HTMLElement }) | null>(null);
+  // The field being edited, from the edit's start to its commit; it is read even once detached.
+  const edited = useRef<HTMLElement | null>(null);
 
   const commitEdit = useCallback(() => {
-    const field = fieldRef.current;
-    if (!editSession.current || !field) return;
-    editSession.current = false;
+    const field = edited.current;
+    if (!field) return;
+    edited.current = null;
     // What was typed is rewritten from the stored text once the edit is over.
     written.current = null;
     store.getState().rename(id, htmlToInline(field.innerHTML).trim());
@@ -54,17 +56,17 @@ export function useTopicTextEditor(
 
   // An edit ended by someone else (a press elsewhere, another action) still keeps what was typed.
   useLayoutEffect(() => {
-    if (isEditing || !editSession.current) return;
+    if (isEditing || !edited.current) return;
+    const field = edited.current;
     commitEdit();
-    const field = fieldRef.current;
-    if (field && document.activeElement === field) field.blur();
+    if (document.activeElement === field) field.blur();
   }, [isEditing, commitEdit]);
 
   // A box that goes away mid-edit (culled, removed with its branch) keeps the text too. The field is
   // still attached when the cleanup is only a re-run (development double effects), so that edit goes on.
   useEffect(
     () => () => {
-      if (!fieldRef.current?.isConnected) commitEdit();
+      if (!edited.current?.isConnected) commitEdit();
     },
     [commitEdit],
   );
@@ -75,21 +77,33 @@ export function useTopicTextEditor(
     other: t('common.unnamed'),
   });
 
-  // Written only when kind or text differ, so redraws during an edit leave the caret alone.
+  // Runs after every drawing, as the field may be a new element; writes only when the element, kind or
+  // text differ, so redraws during an edit leave the caret alone.
   useLayoutEffect(() => {
     const field = fieldRef.current;
     if (!field) return;
+    const previous = edited.current;
+    if (previous && previous !== field) {
+      // The field was replaced mid-edit: the edit goes on in the new one with what was typed so far.
+      field.innerHTML = previous.innerHTML;
+      edited.current = field;
+      written.current = { field, kind: shown.kind, content: shown.content };
+      field.focus({ preventScroll: true });
+      window.getSelection()?.selectAllChildren(field);
+      window.getSelection()?.collapseToEnd();
+      return;
+    }
     const last = written.current;
-    if (last && last.kind === shown.kind && last.content === shown.content) return;
+    if (last && last.field === field && last.kind === shown.kind && last.content === shown.content) return;
     if (shown.kind === 'markup') field.innerHTML = inlineToHtml(shown.content);
     else field.textContent = shown.content;
-    written.current = { kind: shown.kind, content: shown.content };
-  }, [shown.kind, shown.content, locale, isEditing]);
+    written.current = { field, kind: shown.kind, content: shown.content };
+  });
 
   useLayoutEffect(() => {
     const field = fieldRef.current;
     if (!isEditing || !field) return;
-    editSession.current = true;
+    edited.current = field;
     field.focus({ preventScroll: true });
     selectAllIn(field);
   }, [isEditing]);
