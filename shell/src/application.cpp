@@ -27,8 +27,10 @@ Application::Application(StartupContext context, const AppBuilder& builder, plat
       scheme_(*context_.assets, context_.configuration.contentSecurityPolicy, assets::kAppOrigin, randomU64),
       runtime_{scope_, desktop.dialogs(), desktop.secrets(), desktop.workers(), desktop.serialWorker()},
       dispatcher_(builder.invokeKey(), std::string(assets::kAppOrigin), services_, std::cerr),
-      channel_(dispatcher_, std::string(context_.configuration.windows[0].label),
-               [&desktop](std::function<void()> job) { desktop.onMainThread(std::move(job)); }) {
+      channel_(
+          dispatcher_, std::string(context_.configuration.windows[0].label),
+          [&desktop](std::function<void()> job) { desktop.onMainThread(std::move(job)); },
+          [&desktop](const std::string& warning) { desktop.warnInPage(warning); }) {
   builder_.buildServices(runtime_, services_);
   missingRuntime_ = desktop_.loadWebview();
 }
@@ -76,6 +78,7 @@ void Application::onPortCall(bridge::PortCall call, const std::string& pageAddre
   channel_.receive(std::move(call), pageAddress, std::move(finish));
 }
 
+void Application::onPageReplaced() { channel_.pageReplaced(); }
 void Application::onClosed() { desktop_.quit(); }
 void Application::onFatal(const std::string& message) { fatal("main", message); }
 

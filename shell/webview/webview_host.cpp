@@ -191,6 +191,8 @@ gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dat
 
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* s = static_cast<WindowState*>(data);
+  // The old document is gone once the new one commits; whatever that page sent arrived before this.
+  if (event == WEBKIT_LOAD_COMMITTED) s->host->onPageReplaced();
   if (event != WEBKIT_LOAD_FINISHED) return;
   const char* uri = webkit_web_view_get_uri(view);
   if (isAppAddress(*s, uri)) s->firstLoadDone = true;
@@ -315,6 +317,7 @@ class Module : public WebviewModule {
  public:
   GtkWidget* createWindow(const WebviewSpec& spec, WebviewHost& host, std::string& error) override {
     auto* s = new WindowState{spec, &host};  // lives as long as the process
+    state_ = s;
 
     WebKitWebsiteDataManager* data =
         webkit_website_data_manager_new("base-data-directory", spec.dataDirectory.c_str(),
@@ -405,12 +408,26 @@ class Module : public WebviewModule {
     return s->window;
   }
 
+  void warnInPage(const std::string& text) override {
+    if (!state_ || !state_->view) return;
+    // The text goes in as an argument, never as part of the script's source.
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    g_variant_dict_insert(&arguments, "text", "s", text.c_str());
+    webkit_web_view_call_async_javascript_function(state_->view, "console.warn(text);", -1,
+                                                   g_variant_dict_end(&arguments), nullptr, nullptr, nullptr,
+                                                   nullptr, nullptr);
+  }
+
   const char* runtimeVersion() const override {
     static const std::string v = std::to_string(webkit_get_major_version()) + "." +
                                  std::to_string(webkit_get_minor_version()) + "." +
                                  std::to_string(webkit_get_micro_version());
     return v.c_str();
   }
+
+ private:
+  WindowState* state_ = nullptr;
 };
 
 }  // namespace

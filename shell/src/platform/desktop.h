@@ -5,9 +5,9 @@
 #include <string>
 
 #include "bridge/call.h"
+#include "platform/webview_interface.h"
 #include "services/credential_service.h"
 #include "services/dialog_service.h"
-#include "platform/webview_interface.h"
 
 namespace sorvia::platform {
 
@@ -28,6 +28,8 @@ class Desktop {
   virtual std::optional<std::string> loadWebview() = 0;
   // The modal error dialog about a missing web-view runtime; returns when it is closed.
   virtual void showMissingRuntimeDialog() = 0;
+  // Writes a warning into the console of the page the window now shows.
+  virtual void warnInPage(const std::string& text) = 0;
   // Creates the window with its web view and starts loading the page; the reason on failure.
   virtual std::optional<std::string> createWindow(const WebviewSpec& spec, WebviewHost& host) = 0;
   // Runs `firstPass` once the loop is ready, then the loop until `quit`.

@@ -37,6 +37,8 @@ class WebviewHost {
   // A bridge call through the bytes port; `finish` is called exactly once, on the main thread.
   virtual void onPortCall(bridge::PortCall call, const std::string& pageAddress,
                           std::function<void(bridge::PortReply)> finish) = 0;
+  // A new page document replaced the one shown before (the first load, a reload, the page left on close).
+  virtual void onPageReplaced() = 0;
   // The window is gone: the program ends with exit code 0.
   virtual void onClosed() = 0;
   // The page could not be shown at all; the program ends with code 101.

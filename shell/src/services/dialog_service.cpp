@@ -1,6 +1,7 @@
 #include "dialog_service.h"
 
 #include <cctype>
+#include <filesystem>
 
 #include "bridge/arguments.h"
 
@@ -55,7 +56,7 @@ DialogRequest dialogRequest(const nlohmann::json& options, bool forSave) {
   if (slash == std::string::npos) {
     if (forSave) r.currentName = defaultPath;
   } else {
-    r.folder = defaultPath.substr(0, slash == 0 ? 1 : slash);
+    r.folder = folderOf(defaultPath);
     if (forSave) r.currentName = defaultPath.substr(slash + 1);
   }
   return r;
@@ -68,24 +69,59 @@ std::string withDefaultExtension(const std::string& path, const std::string& ext
   return base.find('.') == std::string::npos ? path + "." + extension : path;
 }
 
+std::string startFolder(const std::string& documentFolder, const std::string& lastUsed,
+                        const std::string& home, const std::function<bool(const std::string&)>& isFolder) {
+  for (const std::string* candidate : {&documentFolder, &lastUsed, &home}) {
+    if (!candidate->empty() && candidate->front() == '/' && isFolder(*candidate)) return *candidate;
+  }
+  return {};
+}
+
+std::string folderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return {};
+  return path.substr(0, slash == 0 ? 1 : slash);
+}
+
+namespace {
+
+bool isFolder(const std::string& path) {
+  std::error_code ignored;
+  return std::filesystem::is_directory(path, ignored);
+}
+
+}  // namespace
+
+DialogRequest DialogService::startingWhereItShould(DialogRequest request) const {
+  std::lock_guard lock(m_);
+  request.folder = startFolder(request.folder, lastUsed_, home_, isFolder);
+  return request;
+}
+
+void DialogService::remember(const std::string& chosen) {
+  scope_.allow(chosen);
+  std::lock_guard lock(m_);
+  lastUsed_ = folderOf(chosen);
+}
+
 bool DialogService::handle(std::string_view command, const bridge::Call& call,
                            const bridge::Respond& respond) {
   const nlohmann::json options = bridge::argument<nlohmann::json>(call.args, "options").value_or(nullptr);
   if (command == "open") {
-    const auto request = dialogRequest(options, false);
+    const auto request = startingWhereItShould(dialogRequest(options, false));
     dialogs_.open(request, [this, respond, multiple = request.multiple](std::vector<std::string> paths) {
       if (paths.empty()) return respond(Reply::json(nullptr));
-      for (const auto& p : paths) scope_.allow(p);
+      for (const auto& p : paths) remember(p);
       respond(Reply::json(multiple ? nlohmann::json(paths) : nlohmann::json(paths.front())));
     });
     return true;
   }
   if (command == "save") {
-    const auto request = dialogRequest(options, true);
+    const auto request = startingWhereItShould(dialogRequest(options, true));
     dialogs_.save(request, [this, respond, ext = request.defaultExtension](std::optional<std::string> path) {
       if (!path) return respond(Reply::json(nullptr));
       const std::string chosen = withDefaultExtension(*path, ext);
-      scope_.allow(chosen);
+      remember(chosen);
       respond(Reply::json(chosen));
     });
     return true;

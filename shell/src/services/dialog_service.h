@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ struct DialogRequest {
   bool multiple = false;
   bool directory = false;
   std::string currentName;  // save: a folder-less default path fills the name field
-  std::string folder;       // a default path with a folder starts there
+  std::string folder;       // where the dialog starts; empty leaves it to the toolkit
 };
 
 // The native dialogs. Results are local paths in UTF-8; an empty list means cancelled.
@@ -41,15 +42,31 @@ DialogRequest dialogRequest(const nlohmann::json& options, bool forSave);
 // A chosen save name without an extension receives the default extension.
 std::string withDefaultExtension(const std::string& path, const std::string& extension);
 
+// Where a dialog starts: the folder of the current document (the folder of the page's default path), else
+// the folder last used in this run, else the home folder. Only absolute paths of existing folders qualify;
+// empty when none does.
+std::string startFolder(const std::string& documentFolder, const std::string& lastUsed,
+                        const std::string& home, const std::function<bool(const std::string&)>& isFolder);
+// The folder holding `path`; empty for a path without one.
+std::string folderOf(const std::string& path);
+
 class DialogService : public bridge::Service {
  public:
-  DialogService(FileScope& scope, FileDialogs& dialogs) : scope_(scope), dialogs_(dialogs) {}
+  DialogService(FileScope& scope, FileDialogs& dialogs, std::string home)
+      : scope_(scope), dialogs_(dialogs), home_(std::move(home)) {}
   std::string_view name() const override { return "dialog"; }
   bool handle(std::string_view command, const bridge::Call& call, const bridge::Respond& respond) override;
 
  private:
+  // The page's default path only says where to start; the scope grows by what the user picks.
+  DialogRequest startingWhereItShould(DialogRequest request) const;
+  void remember(const std::string& chosen);
+
   FileScope& scope_;
   FileDialogs& dialogs_;
+  std::string home_;
+  mutable std::mutex m_;
+  std::string lastUsed_;  // the folder of the last path picked in this run, kept in memory only
 };
 
 }  // namespace sorvia

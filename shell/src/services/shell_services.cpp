@@ -1,5 +1,7 @@
 #include "shell_services.h"
 
+#include <glib.h>
+
 #include "builtin_services.h"
 #include "credential_service.h"
 #include "dialog_service.h"
@@ -20,8 +22,9 @@ void registerShellServices(AppBuilder& builder) {
                                                              std::string(config::kIdentifier));
                        })
       .registerService("fs", [](AppRuntime& r) { return std::make_unique<FsService>(r.scope, r.pool); })
-      .registerService("dialog",
-                       [](AppRuntime& r) { return std::make_unique<DialogService>(r.scope, r.dialogs); })
+      .registerService(
+          "dialog",
+          [](AppRuntime& r) { return std::make_unique<DialogService>(r.scope, r.dialogs, g_get_home_dir()); })
       .registerService("credentials", [](AppRuntime& r) {
         return std::make_unique<CredentialService>(r.secrets, r.serial);
       });

@@ -118,3 +118,34 @@ test('confirm blocks the page and returns the answer; alert does not block', asy
   keys(message, 'Return');
   await waitFor('the message to close', () => windowsNamed('Sorvia').length === 1);
 });
+
+test('the reply to a call of a page since reloaded reaches no page, and the new page is warned', async () => {
+  const path = join(dir, 'picked after the reload.qvplan');
+  writeFileSync(path, '{"version":1}');
+  await shell.begin('plugin:dialog|open', {
+    options: { multiple: false, filters: [{ name: 'Documents', extensions: ['qvplan'] }] },
+  });
+  await waitFor('the open dialog', () => windowsNamed('Open').length === 1);
+  await shell.exec('window.__oldPage = true; setTimeout(() => location.reload(), 0);');
+  await waitFor('the reloaded page', async () => {
+    try {
+      return await shell.exec(
+        "return document.readyState === 'complete' && window.__oldPage === undefined && !!window.__SHELL_INTERNALS__",
+      );
+    } catch {
+      return false;
+    }
+  });
+  await shell.exec(`window.__warnings = [];
+    const warn = console.warn;
+    console.warn = (...args) => { window.__warnings.push(args.map(String).join(' ')); warn.apply(console, args); };`);
+
+  await answerFileChooser('Open', path);
+  const [warning] = await waitFor('the warning', () => shell.exec('return window.__warnings.length ? window.__warnings : null'));
+  assert.match(warning, /plugin:dialog\|open/);
+  assert.match(warning, /reloaded/);
+  assert.ok(!warning.includes('picked after the reload'), 'the warning holds no argument or result');
+  await new Promise((r) => setTimeout(r, 300));
+  assert.equal(await shell.exec('return window.__calls === undefined'), true, 'the new page received nothing');
+  assert.deepEqual(await shell.invoke('plugin:window|title', {}), { ok: true, v: 'Sorvia' });
+});

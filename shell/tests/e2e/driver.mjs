@@ -92,9 +92,10 @@ export async function answerFileChooser(title, path) {
 }
 
 export class Shell {
-  constructor({ dataRoot, args = [], binary = bin } = {}) {
+  constructor({ dataRoot, args = [], binary = bin, env = {} } = {}) {
     this.args = args;
     this.binary = binary;
+    this.env = env;
     this.dir = mkdtempSync(join(tmpdir(), 'sorvia-e2e-'));
     this.dataRoot = dataRoot ?? join(this.dir, 'xdg');
     mkdirSync(this.dataRoot, { recursive: true });
@@ -126,6 +127,7 @@ export class Shell {
       stdio: 'ignore',
       env: {
         ...process.env,
+        ...this.env,
         SORVIA_AUTOMATION: 'true',
         XDG_DATA_HOME: join(this.dataRoot, 'data'),
         XDG_CACHE_HOME: join(this.dataRoot, 'cache'),

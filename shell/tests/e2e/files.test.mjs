@@ -1,7 +1,7 @@
 // Opening and saving documents through the native dialogs in the desktop program, and the tab prompt.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, writeFileSync, readFileSync } from 'node:fs';
+import { mkdtempSync, mkdirSync, writeFileSync, readFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -222,4 +222,28 @@ test("an image chosen in the inspector sits beside the topic's text, which undo,
     keys(main, end);
     assert.deepEqual(await settled(1), { ...kept, images: 1 }, `F2 then ${end}`);
   }
+});
+
+test("the save dialog starts in the folder of the active document's file, not the one used last", async () => {
+  const maps = join(dir, 'maps');
+  const other = join(dir, 'other');
+  mkdirSync(maps);
+  mkdirSync(other);
+  writeFileSync(join(maps, 'plan.qvplan'), documentText('d_inmaps_001', 'Plan in maps'));
+  writeFileSync(join(other, 'other.qvplan'), documentText('d_other_0001', 'Other place'));
+  await openFromDisk(join(maps, 'plan.qvplan'));
+  await waitFor('the opened tab', async () => (await activeTitle()) === 'Plan in maps');
+  await openFromDisk(join(other, 'other.qvplan'));
+  await waitFor('the second tab', async () => (await activeTitle()) === 'Other place');
+
+  // Tabs switch on the press of the button.
+  await shell.exec(
+    "document.querySelector('.qv-tab[title=\"Plan in maps\"]').dispatchEvent(new MouseEvent('mousedown', { bubbles: true }))",
+  );
+  await waitFor('the first tab again', async () => (await activeTitle()) === 'Plan in maps');
+  // A name without a folder is taken in the folder the dialog starts in.
+  assert.ok(await click('.qv-topbar__center button', 'Save'));
+  await answerSettledChooser('Save', 'plan copy');
+  await waitFor('the file beside its source', () => existsSync(join(maps, 'plan copy.qvplan')));
+  assert.equal(existsSync(join(other, 'plan copy.qvplan')), false);
 });

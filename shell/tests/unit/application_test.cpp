@@ -45,6 +45,7 @@ struct ScriptedDesktop : platform::Desktop {
   void onMainThread(std::function<void()> job) override { job(); }
   std::optional<std::string> loadWebview() override { return std::nullopt; }
   void showMissingRuntimeDialog() override {}
+  void warnInPage(const std::string&) override {}
   std::optional<std::string> createWindow(const platform::WebviewSpec& spec,
                                           platform::WebviewHost&) override {
     created = spec;

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "assets/scheme_handler.h"
@@ -42,8 +43,10 @@ struct ChannelTest : ::testing::Test {
   std::ostringstream log;
   std::vector<std::function<void()>> mainLoop;  // jobs queued for the main loop, run by `settle`
   Dispatcher dispatcher{kKey, std::string(assets::kAppOrigin), services, log};
+  std::vector<std::string> warnings;
   Channel channel{dispatcher, "main",
-                  [this](std::function<void()> job) { mainLoop.push_back(std::move(job)); }};
+                  [this](std::function<void()> job) { mainLoop.push_back(std::move(job)); },
+                  [this](const std::string& warning) { warnings.push_back(warning); }};
   FaultyService* faulty = nullptr;
 
   ChannelTest() {
@@ -214,6 +217,83 @@ TEST_F(ChannelTest, TheCallerIsNamedByThePageItCameFrom) {
   EXPECT_EQ(originOf("sorvia://app.localhost/index.html?x#y"), "sorvia://app.localhost");
   EXPECT_EQ(originOf("sorvia://app.localhost"), "sorvia://app.localhost");
   EXPECT_EQ(originOf("about:blank"), "");
+}
+
+// A read whose work waits until the test lets it run, so that the page can be reloaded meanwhile.
+struct ReloadTest : ChannelTest {
+  std::vector<std::function<void()>> work;
+  std::string path;
+  const std::string secret = "the file's own words";
+
+  ReloadTest() {
+    services.add(std::make_unique<FsService>(
+        scope, [this](std::function<void()> f) { work.push_back(std::move(f)); }, log));
+    const auto dir = std::filesystem::temp_directory_path() / ("sorvia-reload-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    path = (dir / "held.qvplan").string();
+    std::ofstream(path) << secret;
+    scope.allow(path);
+    channel.pageReplaced();  // the first page
+  }
+  ~ReloadTest() override { std::filesystem::remove_all(std::filesystem::path(path).parent_path()); }
+
+  void doHeldWork() {
+    for (auto& job : work) job();
+    work.clear();
+    runMainLoop();
+  }
+};
+
+TEST_F(ReloadTest, AReplyForAPageSinceReloadedIsDroppedWithAWarning) {
+  struct Case {
+    const char* label;
+    bool reloadWhileHeld;
+  };
+  for (const auto& c :
+       {Case{"answered on the same page", false}, Case{"the page reloaded meanwhile", true}}) {
+    warnings.clear();
+    std::vector<std::string> replies;
+    std::vector<PortReply> portReplies;
+    channel.receive(frame("plugin:fs|read_file", {{"path", path}}), kPage,
+                    [&](const std::string& reply) { replies.push_back(reply); });
+    channel.receive(portCall("plugin:fs|read_text_file", nlohmann::json{{"path", path}}.dump()), kPage,
+                    [&](PortReply reply) { portReplies.push_back(std::move(reply)); });
+    runMainLoop();
+    ASSERT_EQ(work.size(), 2u) << c.label;
+    if (c.reloadWhileHeld) channel.pageReplaced();
+    doHeldWork();
+
+    ASSERT_EQ(portReplies.size(), 1u) << c.label;
+    if (!c.reloadWhileHeld) {
+      ASSERT_EQ(replies.size(), 1u) << c.label;
+      EXPECT_EQ(nlohmann::json::parse(replies[0])["ok"], true) << c.label;
+      EXPECT_EQ(portReplies[0].kind, "bytes") << c.label;
+      EXPECT_TRUE(warnings.empty()) << c.label;
+      continue;
+    }
+    EXPECT_TRUE(replies.empty()) << c.label;
+    // The bytes port's side lets go of the call without settling it.
+    EXPECT_EQ(portReplies[0].kind, "dropped") << c.label;
+    EXPECT_TRUE(portReplies[0].body.bytes().empty()) << c.label;
+    ASSERT_EQ(warnings.size(), 2u) << c.label;
+    EXPECT_NE(warnings[0].find("plugin:fs|read_file"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("reloaded"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("plugin:fs|read_text_file"), std::string::npos) << warnings[1];
+    for (const auto& w : warnings) {
+      // Never the call's arguments nor what the file holds.
+      EXPECT_EQ(w.find(path), std::string::npos) << w;
+      EXPECT_EQ(w.find("held.qvplan"), std::string::npos) << w;
+      EXPECT_EQ(w.find(secret), std::string::npos) << w;
+    }
+  }
+  // The new page's own calls are answered as usual.
+  std::vector<std::string> replies;
+  channel.receive(frame("plugin:fs|read_file", {{"path", path}}), kPage,
+                  [&](const std::string& reply) { replies.push_back(reply); });
+  doHeldWork();
+  ASSERT_EQ(replies.size(), 1u);
+  EXPECT_EQ(nlohmann::json::parse(replies[0])["ok"], true);
+  EXPECT_EQ(warnings.size(), 2u);
 }
 
 TEST(Arguments, TypedAccessTakesOnlyTheRightType) {

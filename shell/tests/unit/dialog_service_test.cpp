@@ -1,6 +1,10 @@
 #include "services/dialog_service.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
 
 #include "test_support.h"
 
@@ -69,7 +73,7 @@ TEST(DialogRequest, SaveNameAndDefaultExtension) {
 TEST(DialogService, PickedPathsJoinTheScopeAndCancelChangesNothing) {
   FileScope scope;
   ScriptedDialogs dialogs;
-  DialogService service(scope, dialogs);
+  DialogService service(scope, dialogs, "/nonexistent-home");
   sorvia::testing::Collected got;
 
   ASSERT_TRUE(service.handle("open", withOptions({}), got.respond()));
@@ -93,10 +97,72 @@ TEST(DialogService, PickedPathsJoinTheScopeAndCancelChangesNothing) {
   EXPECT_FALSE(scope.admits("/tmp/export"));
 }
 
+TEST(StartFolder, TheDocumentsFolderThenTheLastUsedThenHome) {
+  const std::set<std::string> folders = {"/", "/home/u", "/home/u/maps", "/srv/last"};
+  const auto isFolder = [&](const std::string& p) { return folders.count(p) > 0; };
+  struct Case {
+    const char *document, *lastUsed, *home, *expected;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"/home/u/maps", "/srv/last", "/home/u", "/home/u/maps"},
+           {"", "/srv/last", "/home/u", "/srv/last"},
+           {"", "", "/home/u", "/home/u"},
+           {"/home/u/gone", "/srv/last", "/home/u", "/srv/last"},  // the document's folder was removed
+           {"maps", "", "/home/u", "/home/u"},                     // a relative folder names none
+           {"/", "/srv/last", "/home/u", "/"},
+           {"", "/srv/gone", "/home/u", "/home/u"},
+           {"", "", "/nowhere", ""},
+       }) {
+    EXPECT_EQ(startFolder(c.document, c.lastUsed, c.home, isFolder), c.expected)
+        << c.document << " | " << c.lastUsed << " | " << c.home;
+  }
+  EXPECT_EQ(folderOf("/home/u/maps/plan.qvplan"), "/home/u/maps");
+  EXPECT_EQ(folderOf("/plan.qvplan"), "/");
+  EXPECT_EQ(folderOf("plan.qvplan"), "");
+}
+
+TEST(DialogService, DialogsStartInTheDocumentsFolderElseTheLastUsedElseHome) {
+  const auto root = std::filesystem::temp_directory_path() / ("sorvia-start-" + std::to_string(::getpid()));
+  const auto home = root / "home", maps = root / "maps", exports = root / "exports";
+  for (const auto& d : {home, maps, exports}) std::filesystem::create_directories(d);
+  FileScope scope;
+  ScriptedDialogs dialogs;
+  DialogService service(scope, dialogs, home.string());
+  sorvia::testing::Collected got;
+  const auto docs = nlohmann::json::parse(R"({"filters":[{"name":"Documents","extensions":["qvplan"]}]})");
+
+  service.handle("open", withOptions(docs), got.respond());
+  EXPECT_EQ(dialogs.last.folder, home.string()) << "nothing used yet";
+  service.handle("save", withOptions({{"defaultPath", "plan.qvplan"}}), got.respond());
+  EXPECT_EQ(dialogs.last.folder, home.string()) << "a cancelled dialog is not a folder used";
+
+  dialogs.saveAnswer = (exports / "plan.md").string();
+  service.handle("save", withOptions({{"defaultPath", "plan.md"}}), got.respond());
+  service.handle("open", withOptions(docs), got.respond());
+  EXPECT_EQ(dialogs.last.folder, exports.string()) << "the folder last used";
+
+  // The page names where its current document lives.
+  const std::string document = (maps / "plan.qvplan").string();
+  service.handle("open", withOptions({{"defaultPath", document}}), got.respond());
+  EXPECT_EQ(dialogs.last.folder, maps.string());
+  service.handle("save", withOptions({{"defaultPath", maps.string() + "/plan.md"}}), got.respond());
+  EXPECT_EQ(dialogs.last.folder, maps.string());
+  EXPECT_EQ(dialogs.last.currentName, "plan.md");
+  // Where a dialog starts is no grant: only what the user picks joins the scope.
+  EXPECT_FALSE(scope.admits(document));
+  EXPECT_FALSE(scope.admits(maps.string() + "/plan.md"));
+  EXPECT_TRUE(scope.admits((exports / "plan.md").string()));
+
+  std::filesystem::remove_all(maps);
+  service.handle("open", withOptions({{"defaultPath", document}}), got.respond());
+  EXPECT_EQ(dialogs.last.folder, exports.string()) << "a document folder since removed";
+  std::filesystem::remove_all(root);
+}
+
 TEST(DialogService, MessageAnswersAtOnceWithTheTextAsData) {
   FileScope scope;
   ScriptedDialogs dialogs;
-  DialogService service(scope, dialogs);
+  DialogService service(scope, dialogs, "/nonexistent-home");
   sorvia::testing::Collected got;
   bridge::Call c;
   c.args = {{"message", "100% <b>done</b> %s"}};

@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 
+import { createDocStore, parseDocument, serializeDocument, type DocStore } from '../../model';
 import { chooseFileBackend } from './chooseFileBackend';
 import type { FileBackend } from './fileBackend';
 
@@ -13,9 +14,9 @@ type Invoke = (
 const globalWindow = window as unknown as { __SHELL_INTERNALS__?: { invoke: Invoke } };
 
 /** The backend a page chooses at start inside the desktop program. */
-async function loadInShell(invoke: Invoke): Promise<FileBackend> {
+async function loadInShell(invoke: Invoke, store?: DocStore): Promise<FileBackend> {
   globalWindow.__SHELL_INTERNALS__ = { invoke };
-  return chooseFileBackend();
+  return chooseFileBackend(store);
 }
 
 async function loadInBrowser(): Promise<FileBackend> {
@@ -94,6 +95,69 @@ describe('inside the shell', () => {
     });
     expect(invoke.mock.calls[1][0]).toBe('plugin:fs|write_file');
     expect([...(invoke.mock.calls[1][1] as Uint8Array)]).toEqual([137, 80, 78, 71]);
+  });
+
+  it("starts every dialog in the folder of the active document's file, once it has one", async () => {
+    const store = createDocStore();
+    const first = store.getState().doc;
+    const picked: Record<string, string> = { open: '/home/ana/maps/plan.qvplan', save: '' };
+    const invoke = vi.fn<Invoke>(async (command) => {
+      if (command === 'plugin:dialog|open') return picked.open;
+      if (command === 'plugin:dialog|save') return picked.save;
+      if (command === 'plugin:fs|read_text_file') return new TextEncoder().encode(serializeDocument(first));
+      return null;
+    });
+    const files = await loadInShell(invoke, store);
+    const defaults = () => {
+      const options = invoke.mock.calls.filter((c) => c[0].startsWith('plugin:dialog|')).map((c) => c[1]);
+      invoke.mockClear();
+      return options.map((o) => (o as { options: { defaultPath?: string } }).options.defaultPath);
+    };
+    // What the open flow does with a file it read: it shows the document at once.
+    const openDocument = async () => {
+      const opened = await files.openTextFile();
+      store.getState().openTab(parseDocument(opened!.text));
+    };
+    const settled = () => new Promise((resolve) => setTimeout(resolve, 5));
+
+    await files.saveTextFile('plan.md', 'x');
+    await files.openTextFile('.md,.markdown,text/markdown');
+    expect(defaults()).toEqual(['plan.md', undefined]);
+
+    await openDocument();
+    await settled();
+    expect(defaults()).toEqual([undefined]);
+    await files.saveTextFile('plan.qvplan', '{}');
+    await files.saveBinaryFile('plan.png', new Blob(['x']));
+    await files.openTextFile();
+    expect(defaults()).toEqual([
+      '/home/ana/maps/plan.qvplan',
+      '/home/ana/maps/plan.png',
+      '/home/ana/maps/plan.qvplan',
+    ]);
+
+    // A new document has no file until it is saved; saving it gives it one, and each tab keeps its own.
+    store.getState().newDoc();
+    picked.save = '/srv/other/fresh.qvplan';
+    await files.saveTextFile('mind.qvplan', '{}');
+    picked.save = '/srv/exports/mind.md';
+    await files.saveTextFile('mind.md', 'x');
+    await files.saveTextFile('mind.qvplan', '{}');
+    expect(defaults()).toEqual(['mind.qvplan', '/srv/other/mind.md', '/srv/other/mind.qvplan']);
+    picked.save = '';
+    store.getState().switchTab(first.id);
+    await files.saveTextFile('plan.qvplan', '{}');
+    expect(defaults()).toEqual(['/home/ana/maps/plan.qvplan']);
+
+    // A file read that does not become a document (it did not parse) gives no document its path.
+    store.getState().newDoc();
+    picked.open = '/tmp/broken.qvplan';
+    await files.openTextFile();
+    await settled();
+    await files.saveTextFile('mind.qvplan', '{}');
+    store.getState().switchTab(first.id);
+    await files.saveTextFile('plan.qvplan', '{}');
+    expect(defaults()).toEqual([undefined, 'mind.qvplan', '/home/ana/maps/plan.qvplan']);
   });
 
   it('treats a cancelled dialog as no file: null on open, false on save, nothing read or written', async () => {

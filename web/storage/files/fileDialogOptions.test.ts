@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import {
   acceptToExtensions,
   fileNameFromPath,
+  inFolderOf,
   openDialogOptions,
   saveDialogOptions,
 } from './fileDialogOptions';
@@ -38,6 +39,29 @@ describe('dialog options', () => {
       defaultPath: fileName,
       filters: [{ name, extensions: [extension] }],
     });
+  });
+});
+
+describe('dialog options for a document that has a file', () => {
+  it('start in its folder: the open dialog at the file, the save dialog with the name beside it', () => {
+    expect(openDialogOptions('.qvplan,application/json', '/home/ana/maps/plan.qvplan')).toEqual({
+      multiple: false,
+      filters: [{ name: 'Documents', extensions: ['qvplan'] }],
+      defaultPath: '/home/ana/maps/plan.qvplan',
+    });
+    expect(saveDialogOptions('plan.md', '/home/ana/maps/plan.qvplan')).toEqual({
+      defaultPath: '/home/ana/maps/plan.md',
+      filters: [{ name: 'MD', extensions: ['md'] }],
+    });
+  });
+
+  it.each([
+    ['/home/ana/maps/plan.qvplan', 'x.md', '/home/ana/maps/x.md'],
+    ['/plan.qvplan', 'x.md', '/x.md'],
+    ['C:\\maps\\plan.qvplan', 'x.md', 'C:\\maps\\x.md'],
+    ['plan.qvplan', 'x.md', 'x.md'],
+  ])('%s puts %s at %s', (path, fileName, expected) => {
+    expect(inFolderOf(path, fileName)).toBe(expected);
   });
 });
 

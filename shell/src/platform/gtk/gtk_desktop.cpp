@@ -57,6 +57,10 @@ class GtkDesktop : public Desktop {
 
   void showMissingRuntimeDialog() override { platform::showMissingRuntimeDialog(); }
 
+  void warnInPage(const std::string& text) override {
+    if (module_) module_->warnInPage(text);
+  }
+
   std::optional<std::string> createWindow(const WebviewSpec& spec, WebviewHost& host) override {
     if (!module_) return std::string("the web-view runtime is not loaded");
     WebviewSpec withPort = spec;

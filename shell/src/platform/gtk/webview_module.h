@@ -17,6 +17,8 @@ class WebviewModule {
   // Creates the window "main" with its web view and starts loading the page; nullptr with `error` set on
   // failure. The window keeps its title for its whole life.
   virtual GtkWidget* createWindow(const WebviewSpec& spec, WebviewHost& host, std::string& error) = 0;
+  // Writes `text` as a warning into the console of the page now shown; nothing before the window exists.
+  virtual void warnInPage(const std::string& text) = 0;
   virtual const char* runtimeVersion() const = 0;
 };
 
