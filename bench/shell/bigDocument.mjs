@@ -41,7 +41,10 @@ export function bigDocument(title, bytes) {
     }
     const doc = {
       version: 1,
-      id: `doc_bench${title.replace(/[^A-Za-z0-9]/g, '').padEnd(11, '0').slice(0, 11)}`,
+      id: `doc_bench${title
+        .replace(/[^A-Za-z0-9]/g, '')
+        .padEnd(11, '0')
+        .slice(0, 11)}`,
       title,
       rootId: root.id,
       nodes,

@@ -7,7 +7,17 @@
 //   drawn map, split into transfer, parse and layout.
 import { execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
-import { closeSync, fsyncSync, mkdtempSync, openSync, readFileSync, renameSync, rmSync, writeFileSync, writeSync } from 'node:fs';
+import {
+  closeSync,
+  fsyncSync,
+  mkdtempSync,
+  openSync,
+  readFileSync,
+  renameSync,
+  rmSync,
+  writeFileSync,
+  writeSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -53,7 +63,7 @@ function startup() {
     const base = firstDrawing('Sorvia floor', 'f6f5f4,ffffff', floor);
     rows.push({ round: r + 1, ours, base });
   }
-  console.log('\nStart-up: process start to the page\'s first drawing (ms), ours vs the floor, interleaved');
+  console.log("\nStart-up: process start to the page's first drawing (ms), ours vs the floor, interleaved");
   console.table(
     rows.map(({ round, ours, base }) => ({
       round,
@@ -66,7 +76,9 @@ function startup() {
   );
   const ours = median(rows.map((r) => r.ours.drawn));
   const base = median(rows.map((r) => r.base.drawn));
-  console.log(`median: ours ${Math.round(ours)} ms, floor ${Math.round(base)} ms, ours / floor ${ratio(ours, base)} (target <= 1.5)`);
+  console.log(
+    `median: ours ${Math.round(ours)} ms, floor ${Math.round(base)} ms, ours / floor ${ratio(ours, base)} (target <= 1.5)`,
+  );
 }
 
 // The same work the shell does for a write: a temporary sibling, synced, then renamed over the target.
@@ -159,15 +171,22 @@ async function throughput() {
   } finally {
     rmSync(dir, { recursive: true, force: true });
   }
-  console.log(`\nplugin:fs|read_file and plugin:fs|write_file over the bridge vs native, median of ${ROUNDS} interleaved`);
-  console.log('(the shell writes through a synced temporary file renamed over the target; "like the shell" does the same)');
+  console.log(
+    `\nplugin:fs|read_file and plugin:fs|write_file over the bridge vs native, median of ${ROUNDS} interleaved`,
+  );
+  console.log(
+    '(the shell writes through a synced temporary file renamed over the target; "like the shell" does the same)',
+  );
   console.table(rows);
 }
 
 // The chooser's location field sometimes keeps the first Return for its completions: the answer is the
 // Return after which the dialog went away.
 async function answerAt(title, path) {
-  const [id] = await waitFor(`the "${title}" dialog`, () => windowsNamed(title).length > 0 && windowsNamed(title));
+  const [id] = await waitFor(
+    `the "${title}" dialog`,
+    () => windowsNamed(title).length > 0 && windowsNamed(title),
+  );
   await sleep(1000);
   keys(id, 'ctrl+l', { type: path });
   await sleep(400);
@@ -226,12 +245,18 @@ async function openLarge() {
     await shell.stop();
     rmSync(dir, { recursive: true, force: true });
   }
-  console.log('\nOpening a 16 MiB .qvplan (10,000 topics with notes): the dialog\'s answer to the drawn map (ms)');
-  console.log('(transfer: the bridge read; parse: UTF-8 decoding and JSON.parse of the same bytes, both timed again in');
+  console.log(
+    "\nOpening a 16 MiB .qvplan (10,000 topics with notes): the dialog's answer to the drawn map (ms)",
+  );
+  console.log(
+    '(transfer: the bridge read; parse: UTF-8 decoding and JSON.parse of the same bytes, both timed again in',
+  );
   console.log(' the same page after the open; layout: the rest of the total, layout and drawing of the map)');
   console.table(rows.map((x) => Object.fromEntries(Object.entries(x).map(([k, v]) => [k, Math.round(v)]))));
   const m = (k) => Math.round(median(rows.map((x) => x[k])));
-  console.log(`median: total ${m('total')}, transfer ${m('transfer')}, parse ${m('parse')}, layout ${m('layout')}`);
+  console.log(
+    `median: total ${m('total')}, transfer ${m('transfer')}, parse ${m('parse')}, layout ${m('layout')}`,
+  );
 }
 
 const only = process.env.BENCH_ONLY;

@@ -101,6 +101,44 @@ describe('theme', () => {
     expect(await page.evaluate(() => localStorage.getItem('qv-theme'))).toBeNull();
   });
 
+  const DARK_CANVAS = 'rgb(24, 24, 27)';
+  const LIGHT_CANVAS = 'rgb(250, 250, 247)';
+
+  it.each([
+    ['dark', 'light', DARK_CANVAS],
+    [null, 'dark', DARK_CANVAS],
+    ['system', 'dark', DARK_CANVAS],
+    ['light', 'dark', LIGHT_CANVAS],
+    [null, 'light', LIGHT_CANVAS],
+  ] as const)(
+    'with %j stored under a %s system, paints %s from the first frame',
+    async (stored, system, colour) => {
+      const context = await session.browser().newContext({ colorScheme: system, reducedMotion: 'reduce' });
+      try {
+        // Registered before the page's own scripts: the first frame callback runs just before the first paint.
+        await context.addInitScript((theme) => {
+          if (theme !== null) localStorage.setItem('qv-theme', theme);
+          const read = () => getComputedStyle(document.documentElement).backgroundColor;
+          const seen: Record<string, string> = {};
+          Object.assign(window, { firstPaint: seen });
+          requestAnimationFrame(() => (seen.frame = read()));
+          document.addEventListener('DOMContentLoaded', () => (seen.loaded = read()));
+        }, stored);
+        const page = await context.newPage();
+        const errors: string[] = [];
+        page.on('console', (m) => void (m.type() === 'error' && errors.push(m.text())));
+        page.on('pageerror', (error) => errors.push(String(error)));
+        await page.goto(inject('pageUrl'));
+        await waitForMap(page);
+        const seen = await page.evaluate(() => (window as unknown as { firstPaint: object }).firstPaint);
+        expect(seen).toEqual({ frame: colour, loaded: colour });
+        expect(errors).toEqual([]);
+      } finally {
+        await context.close();
+      }
+    },
+  );
+
   it.each([
     ['dark', 'light', 'dark'],
     ['light', 'dark', null],

@@ -87,6 +87,25 @@ describe('editing in place', () => {
     expect(context.pages()).toHaveLength(1);
   });
 
+  it('writes a link whose URL holds ")" and a space so that it shows as that one link', async () => {
+    const { page } = await session.start();
+    await editTopic(page, 'Operations');
+    await page.keyboard.press('Control+k');
+    await page
+      .locator('.qv-link-editor__input')
+      .first()
+      .fill('https://en.wikipedia.org/wiki/Mercury_(planet) notes');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => page.locator('.qv-link-editor').count()).toBe(0);
+    const href = 'https://en.wikipedia.org/wiki/Mercury_(planet%29%20notes';
+    const links = () =>
+      page
+        .locator('.qv-node a[data-link]')
+        .evaluateAll((els) => els.map((el) => [el.textContent, el.getAttribute('href')]));
+    await expect.poll(links).toEqual([['Operations', href]]);
+    expect(await topic(page, 'Operations').locator('.qv-node__text').textContent()).toBe('Operations');
+  });
+
   it('keeps Enter for the input method while it composes, and Shift+Enter in the field', async () => {
     const { page } = await session.start();
     await editTopic(page, 'Operations');

@@ -5,6 +5,10 @@ import './styles/index.css';
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { Root } from './Root';
+import { applyStoredTheme } from './theme/themePreference';
+
+// Before React draws anything, so that the first frame already has the chosen theme's colours.
+applyStoredTheme();
 
 const container = document.getElementById('root');
 if (container) {

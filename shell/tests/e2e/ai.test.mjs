@@ -15,11 +15,15 @@ const KEY = 'sk-desktop-LEAK-93b2e1';
 const HOST = '127.0.0.2';
 
 const folder = mkdtempSync(join(tmpdir(), 'sorvia-ai-shell-'));
-execFileSync('openssl', [
-  ...['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2', '-subj', `/CN=${HOST}`],
-  ...['-keyout', join(folder, 'key.pem'), '-out', join(folder, 'cert.pem')],
-  ...['-addext', `subjectAltName=IP:${HOST}`],
-], { stdio: 'ignore' });
+execFileSync(
+  'openssl',
+  [
+    ...['req', '-x509', '-newkey', 'rsa:2048', '-nodes', '-days', '2', '-subj', `/CN=${HOST}`],
+    ...['-keyout', join(folder, 'key.pem'), '-out', join(folder, 'cert.pem')],
+    ...['-addext', `subjectAltName=IP:${HOST}`],
+  ],
+  { stdio: 'ignore' },
+);
 
 const sse = (content) => `data: ${JSON.stringify({ choices: [{ delta: { content } }] })}\n\n`;
 const requests = [];
@@ -119,7 +123,10 @@ async function configure(shell, endpoint) {
 }
 
 test('the shipped program refuses the certificate the test build trusts', async () => {
-  const shipped = await startShell({ dataRoot: join(folder, 'shipped'), binary: process.env.SORVIA_SHIPPED_BIN });
+  const shipped = await startShell({
+    dataRoot: join(folder, 'shipped'),
+    binary: process.env.SORVIA_SHIPPED_BIN,
+  });
   const before = requests.length;
   await configure(shipped, `https://${HOST}/s/topics`);
   await runExpand(shipped);
@@ -136,7 +143,9 @@ test('the key is kept in the Secret Service and a streamed expansion arrives ove
   const first = await startShell();
   await configure(first, `https://${HOST}/s/topics`);
   await runExpand(first);
-  await waitFor('the added topics', async () => /Added 2/.test((await textOf(first, '.qv-ai-popover__status')) ?? ''));
+  await waitFor('the added topics', async () =>
+    /Added 2/.test((await textOf(first, '.qv-ai-popover__status')) ?? ''),
+  );
   assert.equal(requests.at(-1).bearer, KEY);
   // Let the credential write land before the window goes.
   await new Promise((ok) => setTimeout(ok, 500));
@@ -172,8 +181,12 @@ test('the key is kept in the Secret Service and a streamed expansion arrives ove
 
   // With the dialog open its password field holds the key: the one place it may show.
   await page(second, "t.key('Escape'); t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
-  await waitFor('the key field', async () => (await second.exec("return document.querySelector('#qv-ai-key')?.value")) === KEY);
-  const places = await second.exec(`
+  await waitFor(
+    'the key field',
+    async () => (await second.exec("return document.querySelector('#qv-ai-key')?.value")) === KEY,
+  );
+  const places = await second.exec(
+    `
     const key = arguments[0]; const found = [];
     for (const el of document.querySelectorAll('*')) {
       const password = el instanceof HTMLInputElement && el.type === 'password';
@@ -183,7 +196,9 @@ test('the key is kept in the Secret Service and a streamed expansion arrives ove
     if (document.body.innerText.includes(key)) found.push('text');
     if (JSON.stringify(Object.entries(localStorage)).includes(key)) found.push('localStorage');
     if (window.__log.join('\\n').includes(key)) found.push('console');
-    return found;`, KEY);
+    return found;`,
+    KEY,
+  );
   assert.deepEqual(places, []);
   assert.equal(await second.close(), 0);
 

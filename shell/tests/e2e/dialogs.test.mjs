@@ -29,7 +29,10 @@ after(async () => {
 test('a read of a path never picked is forbidden, even when the file exists', async () => {
   const path = join(dir, 'existing.qvplan');
   writeFileSync(path, '{"version":1}');
-  assert.deepEqual(await shell.invoke('plugin:fs|read_file', { path }), { ok: false, e: `forbidden path: ${path}` });
+  assert.deepEqual(await shell.invoke('plugin:fs|read_file', { path }), {
+    ok: false,
+    e: `forbidden path: ${path}`,
+  });
   assert.deepEqual(await shell.invoke('plugin:fs|read_text_file', { path }), {
     ok: false,
     e: `forbidden path: ${path}`,
@@ -53,12 +56,18 @@ test('open through the real dialog, then read the exact bytes', async () => {
   const bytes = Buffer.from([0xef, 0xbb, 0xbf, 0x7b, 0x00, 0xff, 0x80, 0x0a, 0x7d]);
   writeFileSync(path, bytes);
   const call = await shell.begin('plugin:dialog|open', {
-    options: Object.freeze({ multiple: false, filters: [{ name: 'Documents', extensions: ['qvplan', 'json'] }] }),
+    options: Object.freeze({
+      multiple: false,
+      filters: [{ name: 'Documents', extensions: ['qvplan', 'json'] }],
+    }),
   });
   await answerFileChooser('Open', path);
   assert.deepEqual(await shell.result(call), { ok: true, v: path });
   assert.deepEqual(await shell.invoke('plugin:fs|read_file', { path }), { ok: true, b64: bytesB64(bytes) });
-  assert.deepEqual(await shell.invoke('plugin:fs|read_text_file', { path }), { ok: true, b64: bytesB64(bytes) });
+  assert.deepEqual(await shell.invoke('plugin:fs|read_text_file', { path }), {
+    ok: true,
+    b64: bytesB64(bytes),
+  });
 });
 
 test('save through the real dialog creates the file, a second save replaces it', async () => {

@@ -216,7 +216,9 @@ export class Shell {
   }
 
   result(id) {
-    return waitFor(`the reply of ${id}`, () => this.exec('return (window.__calls || {})[arguments[0]] || null', id));
+    return waitFor(`the reply of ${id}`, () =>
+      this.exec('return (window.__calls || {})[arguments[0]] || null', id),
+    );
   }
 
   mainWindow() {

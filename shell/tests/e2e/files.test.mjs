@@ -12,7 +12,13 @@ let dir;
 let main;
 
 function documentText(id, title) {
-  const root = { id: 'n_root000001', parentId: null, text: title, children: [], meta: { createdAt: 1, updatedAt: 1 } };
+  const root = {
+    id: 'n_root000001',
+    parentId: null,
+    text: title,
+    children: [],
+    meta: { createdAt: 1, updatedAt: 1 },
+  };
   const doc = {
     version: 1,
     id,
@@ -67,7 +73,9 @@ async function answerSettledChooser(title, path) {
 
 async function openFromDisk(path) {
   assert.ok(await click('.qv-open-menu > button'));
-  await waitFor('the Open menu', () => shell.exec("return !!document.querySelector('.qv-open-menu__primary')"));
+  await waitFor('the Open menu', () =>
+    shell.exec("return !!document.querySelector('.qv-open-menu__primary')"),
+  );
   assert.ok(await click('.qv-open-menu__primary'));
   await answerSettledChooser('Open', path);
 }
@@ -80,7 +88,8 @@ async function saveAs(pathWithoutExtension) {
 }
 
 // A native message or question of the page: a second top-level window named like the main one.
-const pageDialog = () => waitFor('a page dialog', () => windowsNamed('Sorvia').filter((id) => id !== main)[0]);
+const pageDialog = () =>
+  waitFor('a page dialog', () => windowsNamed('Sorvia').filter((id) => id !== main)[0]);
 
 async function answer(key) {
   const id = await pageDialog();
@@ -94,7 +103,9 @@ before(async () => {
   shell = await new Shell().start();
   main = await shell.mainWindow();
   // The marker tells the reloaded page from the one before it.
-  await shell.exec("window.__beforeReload = true; localStorage.setItem('qv_plan:locale:v1', 'en'); location.reload()");
+  await shell.exec(
+    "window.__beforeReload = true; localStorage.setItem('qv_plan:locale:v1', 'en'); location.reload()",
+  );
   await waitFor('the reloaded page', () =>
     shell.exec("return !window.__beforeReload && !!document.querySelector('.qv-tab')").catch(() => false),
   );
@@ -124,7 +135,10 @@ test('a document opened through the native dialog is saved back with exactly its
       return false;
     }
   });
-  assert.ok(readFileSync(target).equals(Buffer.from(text, 'utf8')), 'the same bytes, no mark and no newline added');
+  assert.ok(
+    readFileSync(target).equals(Buffer.from(text, 'utf8')),
+    'the same bytes, no mark and no newline added',
+  );
 });
 
 test('a file that is not a document opens nothing and says why', async () => {

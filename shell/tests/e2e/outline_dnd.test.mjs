@@ -11,7 +11,9 @@ let main;
 before(async () => {
   shell = await new Shell().start();
   main = await shell.mainWindow();
-  await waitFor('the outline rows', () => shell.exec("return document.querySelectorAll('.qv-outline__row').length > 40"));
+  await waitFor('the outline rows', () =>
+    shell.exec("return document.querySelectorAll('.qv-outline__row').length > 40"),
+  );
 });
 
 after(async () => {
@@ -79,10 +81,14 @@ test('a row dragged onto the upper quarter of another moves before it', async ()
   assert.deepEqual(await branchOrder(), BRANCHES);
   await recordEvents();
   await drag(await rowPoint('Visual Design', 0.5), await rowPoint('Product Planning', 0.15));
-  await waitFor('the new order', async () => {
-    const order = await branchOrder();
-    return order[0] === 'Visual Design' ? order : null;
-  }, 8000).catch(async (e) => {
+  await waitFor(
+    'the new order',
+    async () => {
+      const order = await branchOrder();
+      return order[0] === 'Visual Design' ? order : null;
+    },
+    8000,
+  ).catch(async (e) => {
     throw new Error(`${e.message}; the page saw: ${(await shell.exec('return window.__events')).join(', ')}`);
   });
   assert.deepEqual(await branchOrder(), ['Visual Design', 'Product Planning', 'Tech Implementation']);

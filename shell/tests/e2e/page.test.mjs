@@ -62,7 +62,12 @@ test('the policy is enforced: no inline script, no eval, no plain-http fetch', a
     return { inline: window.__inlineRan === true, evalError, fetchError, foreignImage: loaded };`,
     plain.address().port,
   );
-  assert.deepEqual(r, { inline: false, evalError: 'EvalError', fetchError: 'TypeError', foreignImage: false });
+  assert.deepEqual(r, {
+    inline: false,
+    evalError: 'EvalError',
+    fetchError: 'TypeError',
+    foreignImage: false,
+  });
   assert.equal(plainHits, 0, 'nothing reached the plain-http server');
 });
 
@@ -119,7 +124,7 @@ function descendants(root) {
     }
   }
   const out = [];
-  for (let todo = [String(root)]; todo.length > 0; ) {
+  for (let todo = [String(root)]; todo.length > 0;) {
     const pid = todo.pop();
     out.push(pid);
     todo.push(...(children.get(pid) ?? []));
@@ -127,14 +132,20 @@ function descendants(root) {
   return out;
 }
 
-test('file bytes go through the bytes port, under the same checks, out of the page\'s reach', async () => {
+test("file bytes go through the bytes port, under the same checks, out of the page's reach", async () => {
   const raw = await shell.run(`
     const call = (cmd, body) => window.__SHELL_INTERNALS__.invoke(cmd, body).then((v) => ({ v }), (e) => ({ e }));
     return [await call('plugin:fs|remove', new Uint8Array([1])), await call('plugin:fs|write_file', new Uint8Array([1])),
       '__SHELL_BYTES_PORT__' in window];`);
-  assert.deepEqual(raw, [{ e: 'Command plugin:fs|remove not allowed by ACL' }, { e: 'missing file path' }, false]);
+  assert.deepEqual(raw, [
+    { e: 'Command plugin:fs|remove not allowed by ACL' },
+    { e: 'missing file path' },
+    false,
+  ]);
   // The page's web process carries the port's extension.
-  const launcher = execFileSync('pgrep', ['-f', `${shell.dir}/launch.sh`], { encoding: 'utf8' }).trim().split('\n')[0];
+  const launcher = execFileSync('pgrep', ['-f', `${shell.dir}/launch.sh`], { encoding: 'utf8' })
+    .trim()
+    .split('\n')[0];
   const loaded = descendants(launcher).some((pid) => {
     try {
       return readFileSync(`/proc/${pid}/maps`, 'utf8').includes('libsorvia-bytes-port.so');
@@ -159,7 +170,10 @@ test('a file URL that names a path which is not UTF-8 is answered, for reads and
 test('credentials round trip through the Secret Service', async () => {
   const name = `e2e-${Date.now()}`;
   assert.deepEqual(await shell.invoke('plugin:credentials|get', { name }), { ok: true, v: null });
-  assert.deepEqual(await shell.invoke('plugin:credentials|set', { name, secret: 'sk-e2e' }), { ok: true, v: null });
+  assert.deepEqual(await shell.invoke('plugin:credentials|set', { name, secret: 'sk-e2e' }), {
+    ok: true,
+    v: null,
+  });
   assert.deepEqual(await shell.invoke('plugin:credentials|get', { name }), { ok: true, v: 'sk-e2e' });
   assert.deepEqual(await shell.invoke('plugin:credentials|delete', { name }), { ok: true, v: null });
   assert.deepEqual(await shell.invoke('plugin:credentials|get', { name }), { ok: true, v: null });

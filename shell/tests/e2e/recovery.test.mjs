@@ -24,7 +24,12 @@ function programPid(shell) {
   };
   const parent = pids.find((pid) => read(pid, 'cmdline').split('\0').includes(wrapper));
   assert.ok(parent, 'the launch wrapper runs');
-  const child = pids.find((pid) => read(pid, 'stat').replace(/^.*\) /, '').split(' ')[1] === parent);
+  const child = pids.find(
+    (pid) =>
+      read(pid, 'stat')
+        .replace(/^.*\) /, '')
+        .split(' ')[1] === parent,
+  );
   assert.ok(child, 'the program runs');
   return Number(child);
 }

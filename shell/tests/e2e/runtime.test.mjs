@@ -49,11 +49,15 @@ test('from its first frame the window shows the page background of the system th
     const env = { ...process.env, XDG_DATA_HOME: join(dir, 'data'), XDG_CACHE_HOME: join(dir, 'cache') };
     if (theme) env.GTK_THEME = theme;
     // The GTK window's own grey and both page backgrounds are backgrounds; what shows first is the question.
-    const out = execFileSync(process.env.SORVIA_FIRST_DRAWING, ['Sorvia', '90', 'f6f5f4,fafaf7,18181b', process.env.SORVIA_BIN], {
-      env,
-      encoding: 'utf8',
-      stdio: ['ignore', 'pipe', 'ignore'],
-    });
+    const out = execFileSync(
+      process.env.SORVIA_FIRST_DRAWING,
+      ['Sorvia', '90', 'f6f5f4,fafaf7,18181b', process.env.SORVIA_BIN],
+      {
+        env,
+        encoding: 'utf8',
+        stdio: ['ignore', 'pipe', 'ignore'],
+      },
+    );
     assert.equal(JSON.parse(out).firstColour, background, theme ?? 'the default theme');
   }
 });

@@ -16,6 +16,7 @@ describe('htmlToInline', () => {
     ['a<!-- note -->b', 'ab'],
     ['<span style="color:red"><b>x</b></span>', '**x**'],
     ['  spaced  ', '  spaced  '],
+    ['<a href="https://x.test/a (b)">c</a>', '[c](https://x.test/a%20(b%29)'],
   ])('%s', (html, text) => {
     expect(htmlToInline(html)).toBe(text);
   });
@@ -41,6 +42,7 @@ describe('htmlToInline', () => {
     '<b>Tom & "Jerry"</b>',
     '*a**b*',
     "it's [a](b?c=1&d=2)",
+    'go [Mercury](https://en.wikipedia.org/wiki/Mercury_(planet%29) [x](docs/file%20name.md)',
   ])('round trip of %s', (text) => {
     expect(htmlToInline(inlineToHtml(text))).toBe(text);
   });

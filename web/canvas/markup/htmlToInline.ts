@@ -1,3 +1,5 @@
+import { encodeLinkTarget } from './inlineMarkup';
+
 const TEXT_NODE = 3;
 const ELEMENT_NODE = 1;
 
@@ -40,7 +42,7 @@ export function htmlToInline(html: string): string {
       case 'a':
         // The attribute as written: the href property would resolve it against the page's address.
         out += '[';
-        pending.push(`](${element.getAttribute('href') ?? ''})`);
+        pending.push(`](${encodeLinkTarget(element.getAttribute('href') ?? '')})`);
         break;
       case 'br':
         continue;

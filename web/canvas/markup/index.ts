@@ -1,8 +1,10 @@
 export { htmlToInline } from './htmlToInline';
 export {
+  encodeLinkTarget,
   escapeHtml,
   inlinePlainText,
   inlineToHtml,
+  linkMarkup,
   nextInlineToken,
   parseInline,
   type InlineKind,

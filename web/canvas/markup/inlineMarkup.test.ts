@@ -1,5 +1,12 @@
 import { describe, expect, test } from 'vitest';
-import { escapeHtml, inlinePlainText, inlineToHtml, nextInlineToken, parseInline } from './inlineMarkup';
+import {
+  escapeHtml,
+  inlinePlainText,
+  inlineToHtml,
+  linkMarkup,
+  nextInlineToken,
+  parseInline,
+} from './inlineMarkup';
 
 describe('parseInline', () => {
   test.each([
@@ -116,5 +123,34 @@ describe('plain text and rendering', () => {
     ['<b>Tom & Jerry</b>', '&lt;b&gt;Tom &amp; Jerry&lt;/b&gt;'],
   ])('inlineToHtml(%s)', (text, html) => {
     expect(inlineToHtml(text)).toBe(html);
+  });
+});
+
+describe('linkMarkup', () => {
+  // The target cannot hold ")" or white space: those are written percent-encoded, which names the same
+  // address, so the written text reads back as the one link with the label as given.
+  test.each([
+    [
+      'a closing parenthesis',
+      'Mercury',
+      'https://en.wikipedia.org/wiki/Mercury_(planet)',
+      'https://en.wikipedia.org/wiki/Mercury_(planet%29',
+    ],
+    ['an opening parenthesis', 'x', 'https://x.test/a(b', 'https://x.test/a(b'],
+    ['a closing bracket', 'x', 'https://x.test/?a[]=1', 'https://x.test/?a[]=1'],
+    ['spaces', 'notes', 'docs/file name.md', 'docs/file%20name.md'],
+    ['other white space', 'x', 'a\tb\nc\u00a0d\u3000e\ufeff', 'a%09b%0Ac%C2%A0d%E3%80%80e%EF%BB%BF'],
+    ['an escape already written', 'x', 'https://x.test/%29%20', 'https://x.test/%29%20'],
+    ['letters beyond ASCII', '地图', 'https://x.test/地 图)', 'https://x.test/地%20图%29'],
+    ['a label with parentheses, spaces and an opening bracket', 'see (a) [b', 'u', 'u'],
+    ['a label with markers', '**not bold**', 'u', 'u'],
+  ])('reads back with %s', (_name, label, url, href) => {
+    const text = linkMarkup(label, url);
+    expect(parseInline(text)).toEqual([{ kind: 'link', value: label, href }]);
+    expect(parseInline(`before ${text} after`)).toEqual([
+      { kind: 'text', value: 'before ' },
+      { kind: 'link', value: label, href },
+      { kind: 'text', value: ' after' },
+    ]);
   });
 });

@@ -120,6 +120,26 @@ export function inlinePlainText(text: string | null | undefined): string {
   return plain;
 }
 
+/**
+ * A link target as markup can write it. The target cannot hold ")" or white space, so those are
+ * percent-encoded, which names the same address; the rest is kept as it is.
+ */
+export function encodeLinkTarget(target: string): string {
+  let written = '';
+  for (const char of target) {
+    const code = char.charCodeAt(0);
+    if (code === 0x29 /* ) */) written += '%29';
+    else if (isWhiteSpace(code)) written += encodeURIComponent(char);
+    else written += char;
+  }
+  return written;
+}
+
+/** A link written as markup, read back as this one link; a label cannot hold "]". */
+export function linkMarkup(label: string, target: string): string {
+  return `[${label}](${encodeLinkTarget(target)})`;
+}
+
 export function escapeHtml(text: string): string {
   return text
     .replaceAll('&', '&amp;')

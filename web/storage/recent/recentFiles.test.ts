@@ -141,6 +141,23 @@ describe('reading the stored list', () => {
   });
 });
 
+describe('an entry whose stored time is not a number', () => {
+  it.each([
+    ['a string', '"yesterday"'],
+    ['missing', undefined],
+    ['too large for a number', '1e999'],
+  ])('is listed, opened and kept when it is %s', (_name, savedAt) => {
+    const time = savedAt === undefined ? '' : `"savedAt":${savedAt},`;
+    const content = JSON.stringify(serializeDocument(docWith('doc_1')));
+    const text = `[{"id":"doc_1","title":"T","name":"n","size":1,"nodeCount":3,${time}"source":"open","content":${content}}]`;
+    const { recent, stored } = setup({ [RECENT_STORAGE_KEY]: text });
+    expect(recent.listRecent().map((e) => e.id)).toEqual(['doc_1']);
+    expect(recent.loadRecentDocument('doc_1')?.id).toBe('doc_1');
+    recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'open');
+    expect(stored().entries.map((e: { id: string }) => e.id)).toEqual(['doc_2', 'doc_1']);
+  });
+});
+
 describe('the list length and removal', () => {
   it.each([
     [0, 1],

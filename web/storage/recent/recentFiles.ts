@@ -23,7 +23,8 @@ export interface RecentEntry {
   /** UTF-8 bytes of the document's JSON text. */
   size: number;
   nodeCount: number;
-  savedAt: number;
+  /** Milliseconds since the epoch as recorded; a stored entry may hold anything, and then shows no age. */
+  savedAt: unknown;
   source: string;
   /** Absent when the document was too large to cache: the entry is stale and cannot be opened. */
   content?: string;
@@ -46,7 +47,10 @@ export function clampRecentLimit(n: number): number {
   return Math.min(MAX_RECENT_LIMIT, Math.max(MIN_RECENT_LIMIT, Math.floor(n)));
 }
 
-/** Entries of another shape cannot be shown or opened; they go with the next write. */
+/**
+ * Entries of another shape cannot be shown or opened; they go with the next write. The time is not
+ * checked: an entry without one is shown without an age and opens as any other.
+ */
 function isRecentEntry(value: unknown): value is RecentEntry {
   return (
     isRecord(value) &&
@@ -55,7 +59,6 @@ function isRecentEntry(value: unknown): value is RecentEntry {
     typeof value.name === 'string' &&
     typeof value.size === 'number' &&
     typeof value.nodeCount === 'number' &&
-    typeof value.savedAt === 'number' &&
     typeof value.source === 'string' &&
     (value.content === undefined || typeof value.content === 'string')
   );
@@ -167,7 +170,7 @@ export function createRecentFiles({ storage = pageLocalStorage, now = Date.now }
     clearRecent,
     setRecentLimit,
     loadRecentDocument,
-    formatRelativeTime: (savedAt: number) => formatRelativeTime(savedAt, now()),
+    formatRelativeTime: (savedAt: unknown) => formatRelativeTime(savedAt, now()),
     formatByteSize,
   };
 }

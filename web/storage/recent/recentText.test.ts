@@ -32,6 +32,17 @@ describe('formatRelativeTime', () => {
     setLocale('zh');
     expect(formatRelativeTime(NOW - 3_570_000, NOW)).toBe('60 分钟前');
   });
+
+  it.each([
+    ['NaN', Number.NaN],
+    ['a string', String(NOW)],
+    ['missing', undefined],
+    ['null', null],
+    ['Infinity', Number.POSITIVE_INFINITY],
+    ['-Infinity', Number.NEGATIVE_INFINITY],
+  ])('gives no age for a time that is %s', (_name, time) => {
+    expect(formatRelativeTime(time, NOW)).toBeNull();
+  });
 });
 
 describe('formatByteSize', () => {

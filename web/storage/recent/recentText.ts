@@ -1,12 +1,21 @@
 import { t } from '../../i18n';
 
+/** Stored records are read unchecked: their time may be anything JSON holds, 1e999 (Infinity) included. */
+export function isKnownTime(time: unknown): time is number {
+  return typeof time === 'number' && Number.isFinite(time);
+}
+
 const MINUTE = 60_000;
 const HOUR = 3_600_000;
 const DAY = 86_400_000;
 const RELATIVE_DAYS = 30;
 
-/** The age of a recent entry: rounded, not truncated, so 59.5 minutes read as "60m ago". */
-export function formatRelativeTime(time: number, now: number = Date.now()): string {
+/**
+ * The age of a recent entry: rounded, not truncated, so 59.5 minutes read as "60m ago". A stored time
+ * that is not a finite number has no age: null.
+ */
+export function formatRelativeTime(time: unknown, now: number = Date.now()): string | null {
+  if (!isKnownTime(time)) return null;
   const d = Math.max(0, now - time);
   if (d < MINUTE) return t('time.justNow');
   if (d < HOUR) return t('time.minAgo', { n: Math.round(d / MINUTE) });

@@ -76,9 +76,9 @@ describe('the file-system binding', () => {
 describe('the dialog and credential bindings', () => {
   it('freezes the dialog options it sends', async () => {
     const calls = fakeShell(() => '/chosen.qvplan');
-    await expect(open({ multiple: false, filters: [{ name: 'Documents', extensions: ['qvplan'] }] })).resolves.toBe(
-      '/chosen.qvplan',
-    );
+    await expect(
+      open({ multiple: false, filters: [{ name: 'Documents', extensions: ['qvplan'] }] }),
+    ).resolves.toBe('/chosen.qvplan');
     await save({ defaultPath: 'map.qvplan' });
     for (const [, args] of calls) expect(Object.isFrozen((args as { options: object }).options)).toBe(true);
     expect(calls.map((c) => c[0])).toEqual(['plugin:dialog|open', 'plugin:dialog|save']);

@@ -61,12 +61,30 @@ describe('HistoryModal', () => {
     expect(badge.textContent).toBe('Manual Save');
     const meta = newest.querySelector('.qv-history__row-meta')!.textContent!.split(' · ');
     expect(meta).toHaveLength(4);
-    expect(meta[1]).toBe(new Date(stored[0].savedAt).toLocaleString());
+    expect(meta[1]).toBe(new Date(stored[0].savedAt as number).toLocaleString());
     expect(meta[2]).toBe('2 nodes');
     expect(meta[3]).toMatch(/^\d+ B$/);
     expect(within(newest).getByRole('button', { name: 'Restore' }).title).toBe(
       'Restore this snapshot into the current tab',
     );
+  });
+
+  it.each([
+    ['a string', 'yesterday'],
+    ['missing', undefined],
+    ['null, as a lost number is written', null],
+    ['too large for a number', '1e999'],
+  ])('shows a snapshot whose stored time is %s, without an age or a date', (_name, savedAt) => {
+    const { snapshots, storage, view } = setup();
+    snapshots.takeSnapshot(version('x'), 'open');
+    const [snapshot] = JSON.parse(storage.getItem(snapshotKey('doc_a'))!);
+    const text = JSON.stringify([{ ...snapshot, savedAt }]).replace('"1e999"', '1e999');
+    storage.setItem(snapshotKey('doc_a'), text);
+    render(view());
+    expect(rowTitles()).toEqual(['x']);
+    const meta = rows()[0].querySelector('.qv-history__row-meta')!.textContent!.split(' · ');
+    expect(meta[0]).toBe('2 nodes');
+    expect(meta).toHaveLength(2);
   });
 
   it('shows an empty badge for a reason it does not know', () => {

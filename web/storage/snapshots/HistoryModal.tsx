@@ -7,7 +7,7 @@ import type { MapDocument } from '../../model/types';
 import { formatByteSize } from '../recent/recentText';
 import { restoreFromSnapshot } from './restoreSnapshot';
 import { snapshotStore, type SnapshotInfo, type SnapshotStore } from './snapshotStore';
-import { formatSnapshotAge, snapshotReasonLabel } from './snapshotText';
+import { formatSnapshotAge, formatSnapshotDate, snapshotReasonLabel } from './snapshotText';
 
 export interface HistoryModalProps {
   open: boolean;
@@ -115,10 +115,12 @@ function HistoryRow({ snapshot, onRestore, onDelete }: HistoryRowProps) {
   const { t } = useI18n();
   const meta = [
     formatSnapshotAge(snapshot.savedAt),
-    new Date(snapshot.savedAt).toLocaleString(),
+    formatSnapshotDate(snapshot.savedAt),
     t('common.nodes', { n: snapshot.nodeCount }),
     formatByteSize(snapshot.sizeBytes),
-  ].join(' · ');
+  ]
+    .filter((part) => part !== null)
+    .join(' · ');
   return (
     <li className="qv-history__row">
       <div className="qv-history__row-main">

@@ -126,6 +126,20 @@ describe('reading, deleting and clearing', () => {
     expect(snapshots.listSnapshots('doc_a').map((s) => s.id)).toEqual([good.id]);
   });
 
+  it('lists and keeps a snapshot whose stored time is not a number, after the dated ones', () => {
+    const { storage, snapshots, take, advance } = setup();
+    take('undated', 'open');
+    const [undated] = JSON.parse(storage.getItem(KEY)!);
+    storage.setItem(KEY, JSON.stringify([{ ...undated, savedAt: 'yesterday' }]));
+    advance(60_000);
+    take('dated', 'open');
+    expect(snapshots.listSnapshots('doc_a').map((s) => [s.title, s.savedAt])).toEqual([
+      ['dated', expect.any(Number)],
+      ['undated', 'yesterday'],
+    ]);
+    expect(snapshots.loadSnapshotDocument('doc_a', undated.id)?.title).toBe('undated');
+  });
+
   it('deletes one snapshot, and removes the key with the last', () => {
     const { storage, snapshots, take, advance } = setup();
     const first = take('one', 'open')!;

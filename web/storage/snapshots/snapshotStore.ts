@@ -2,6 +2,7 @@
 import { newSnapshotId } from '../../model/ids';
 import type { MapDocument } from '../../model/types';
 import { isRecord, pageLocalStorage, readStoredJson, type PageStorage } from '../local/pageStorage';
+import { isKnownTime } from '../recent/recentText';
 import { decodeSnapshotPayload, encodeSnapshotPayload } from './snapshotPayload';
 
 export const SNAPSHOT_KEY_PREFIX = 'qv_plan:snap:';
@@ -12,7 +13,8 @@ export type SnapshotReason = 'manual' | 'open' | 'pre-restore';
 export interface Snapshot {
   id: string;
   docId: string;
-  savedAt: number;
+  /** Milliseconds since the epoch as taken; a stored snapshot may hold anything, and then shows no age. */
+  savedAt: unknown;
   /** A `SnapshotReason`; a stored value may be one this version does not know. */
   reason: string;
   title: string;
@@ -27,13 +29,14 @@ export function snapshotKey(docId: string): string {
   return SNAPSHOT_KEY_PREFIX + docId;
 }
 
-/** Rows of another shape cannot be listed or restored; the next snapshot drops them. */
+/**
+ * Rows of another shape cannot be listed or restored; the next snapshot drops them. The time is not
+ * checked: a snapshot without one can still be restored.
+ */
 function isSnapshot(value: unknown): value is Snapshot {
   return (
     isRecord(value) &&
     typeof value.id === 'string' &&
-    typeof value.savedAt === 'number' &&
-    Number.isFinite(value.savedAt) &&
     typeof value.reason === 'string' &&
     (value.title === undefined || typeof value.title === 'string') &&
     typeof value.nodeCount === 'number' &&
@@ -46,7 +49,9 @@ function infoOf({ payload: _payload, ...info }: Snapshot): SnapshotInfo {
   return { ...info, title: info.title ?? '' };
 }
 
-function localDay(time: number): number {
+/** A snapshot without a known time belongs to no day. */
+function localDay(time: unknown): number {
+  if (!isKnownTime(time)) return Number.NaN;
   const day = new Date(time);
   day.setHours(0, 0, 0, 0);
   return day.getTime();
@@ -55,7 +60,10 @@ function localDay(time: number): number {
 /** One "manual" and one "open" snapshot per document and local day: the newest. */
 const ONE_PER_DAY: ReadonlySet<string> = new Set<SnapshotReason>(['manual', 'open']);
 
-const newestFirst = (a: Snapshot, b: Snapshot) => b.savedAt - a.savedAt;
+/** Snapshots without a known time sort after all others. */
+const sortTime = (snapshot: Snapshot) =>
+  isKnownTime(snapshot.savedAt) ? snapshot.savedAt : -Number.MAX_VALUE;
+const newestFirst = (a: Snapshot, b: Snapshot) => sortTime(b) - sortTime(a);
 
 export interface SnapshotStoreOptions {
   storage?: PageStorage;

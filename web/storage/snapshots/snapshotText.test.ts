@@ -19,4 +19,15 @@ describe('snapshot texts', () => {
     expect(formatSnapshotAge(1000, 31_000)).toBe('30s ago');
     expect(formatSnapshotAge(0, 90_000)).toBe('2m ago');
   });
+
+  it.each([
+    ['NaN', Number.NaN],
+    ['a string', '1000'],
+    ['missing', undefined],
+    ['null', null],
+    ['Infinity', Number.POSITIVE_INFINITY],
+    ['-Infinity', Number.NEGATIVE_INFINITY],
+  ])('gives no age for a time that is %s', (_name, savedAt) => {
+    expect(formatSnapshotAge(savedAt, 31_000)).toBeNull();
+  });
 });

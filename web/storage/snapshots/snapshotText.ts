@@ -1,8 +1,15 @@
 import { t } from '../../i18n';
 import { formatAge } from '../autosave/formatAge';
+import { isKnownTime } from '../recent/recentText';
 
-export function formatSnapshotAge(savedAt: number, now: number = Date.now()): string {
-  return formatAge(savedAt, now);
+/** Null for a stored time that is not a finite number: the row then shows no age. */
+export function formatSnapshotAge(savedAt: unknown, now: number = Date.now()): string | null {
+  return isKnownTime(savedAt) ? formatAge(savedAt, now) : null;
+}
+
+/** The local date and time of taking; null as for the age. */
+export function formatSnapshotDate(savedAt: unknown): string | null {
+  return isKnownTime(savedAt) ? new Date(savedAt).toLocaleString() : null;
 }
 
 const REASON_LABELS = {

@@ -33,6 +33,14 @@ describe('textWithLink', () => {
       'go [here](https://x.example/?q=$&)',
     ],
     ['appends when the selection is no longer in the text', 'changed', 'gone', 'g', 'u', 'changed [g](u)'],
+    [
+      'writes a URL holding ")" and a space so that it reads back as the link',
+      'see',
+      '',
+      'Mercury (planet)',
+      'https://en.wikipedia.org/wiki/Mercury_(planet) draft',
+      'see [Mercury (planet)](https://en.wikipedia.org/wiki/Mercury_(planet%29%20draft)',
+    ],
   ])('%s', (_name, current, selected, text, url, expected) => {
     expect(textWithLink(current, selected, text, url)).toBe(expected);
   });

@@ -1,4 +1,5 @@
 // Where the link editor opens for Ctrl+K in a topic's editor, and the text its commit produces.
+import { linkMarkup } from '../../canvas/markup';
 
 export const LINK_EDITOR_WIDTH = 280;
 export const LINK_EDITOR_MARGIN = 12;
@@ -31,7 +32,7 @@ export function linkEditorPosition(
  * indexOf/slice rather than String.replace, whose "$&" patterns would rewrite the URL.
  */
 export function textWithLink(current: string, selectedText: string, text: string, url: string): string {
-  const link = `[${text}](${url})`;
+  const link = linkMarkup(text, url);
   const at = selectedText.trim() === '' ? -1 : current.indexOf(selectedText);
   if (at >= 0) return current.slice(0, at) + link + current.slice(at + selectedText.length);
   if (current.trim() !== '') return `${current} ${link}`;

@@ -1,6 +1,8 @@
 // @vitest-environment happy-dom
 import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { MemoryStorage } from '../../storage/local/testing/memoryStorage';
+import { createRecentFiles, RECENT_STORAGE_KEY } from '../../storage/recent';
 import { OpenMenu } from './OpenMenu';
 import type { RecentListSource, RecentRowEntry } from './recentListSource';
 
@@ -81,6 +83,23 @@ describe('OpenMenu', () => {
     expect(ok.textContent).toContain('just now · 3 nodes · 2048 B');
     fireEvent.click(ok);
     expect(props.onOpenRecent).toHaveBeenCalledWith('ok');
+  });
+
+  it.each([
+    ['a string', '"yesterday"'],
+    ['missing', undefined],
+    ['null, as a lost number is written', 'null'],
+    ['too large for a number', '1e999'],
+  ])('shows an entry whose stored time is %s, without an age', (_name, savedAt) => {
+    const time = savedAt === undefined ? '' : `"savedAt":${savedAt},`;
+    const stored = `{"entries":[{"id":"doc_1","title":"Plan","name":"plan.qvplan","size":2048,"nodeCount":3,${time}"source":"save","content":"{}"}]}`;
+    const recent = createRecentFiles({ storage: new MemoryStorage({ [RECENT_STORAGE_KEY]: stored }) });
+    const { props, button } = renderMenu(recent);
+    fireEvent.click(button);
+    const row = screen.getByRole('button', { name: /Plan/ });
+    expect(row.querySelector('.qv-recent-row__meta')!.textContent).toBe('3 nodes · 2.0 KB');
+    fireEvent.click(row);
+    expect(props.onOpenRecent).toHaveBeenCalledWith('doc_1');
   });
 
   it('reads the list again on the change event and on a storage event of its key', () => {

@@ -12,6 +12,7 @@ export function RecentRow({ entry, format, onPick, onRemove }: RecentRowProps) {
   const { t } = useI18n();
   const cached = entry.content !== undefined;
   const title = entry.title === '' ? t('common.untitledDoc') : entry.title;
+  const age = format.formatRelativeTime(entry.savedAt);
   return (
     <div className="qv-recent-row">
       <button
@@ -23,8 +24,8 @@ export function RecentRow({ entry, format, onPick, onRemove }: RecentRowProps) {
       >
         <span className="qv-recent-row__title">{title}</span>
         <span className="qv-recent-row__meta">
-          {format.formatRelativeTime(entry.savedAt)} · {t('common.nodes', { n: entry.nodeCount })} ·{' '}
-          {format.formatByteSize(entry.size)}
+          {age !== null && `${age} · `}
+          {t('common.nodes', { n: entry.nodeCount })} · {format.formatByteSize(entry.size)}
           {!cached && <span className="qv-recent-row__stale">{t('open.staleBadge')}</span>}
         </span>
       </button>

@@ -6,7 +6,8 @@ export interface RecentRowEntry {
   name: string;
   size: number;
   nodeCount: number;
-  savedAt: number;
+  /** As stored: not always a number. */
+  savedAt: unknown;
   source: string;
   content?: string;
 }
@@ -14,7 +15,8 @@ export interface RecentRowEntry {
 export interface RecentListSource {
   listRecent(): RecentRowEntry[];
   removeRecent(id: string): void;
-  formatRelativeTime(savedAt: number): string;
+  /** Null when the entry has no known time. */
+  formatRelativeTime(savedAt: unknown): string | null;
   formatByteSize(size: number): string;
 }
 
@@ -24,6 +26,6 @@ export const RECENT_STORAGE_KEY = 'qv_plan:recent:v1';
 export const noRecentFiles: RecentListSource = {
   listRecent: () => [],
   removeRecent: () => {},
-  formatRelativeTime: (savedAt) => new Date(savedAt).toLocaleDateString(),
+  formatRelativeTime: () => null,
   formatByteSize: (size) => `${size} B`,
 };

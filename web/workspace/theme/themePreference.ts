@@ -7,6 +7,15 @@ export type Theme = 'light' | 'dark';
 /** "system", "light" or "dark" as written by the page; any other stored string is kept and means light. */
 export type ThemePreference = string;
 
+/** The page's local storage; undefined where merely touching it throws. */
+export function pageStorage(): Storage | undefined {
+  try {
+    return typeof localStorage === 'undefined' ? undefined : localStorage;
+  } catch {
+    return undefined;
+  }
+}
+
 export function readThemePreference(storage: Pick<Storage, 'getItem'> | undefined): ThemePreference {
   try {
     return storage?.getItem(THEME_STORAGE_KEY) ?? 'system';
@@ -42,4 +51,12 @@ export function systemTheme(): Theme {
 export function applyTheme(theme: string, root: HTMLElement = document.documentElement): void {
   if (theme === 'dark') root.setAttribute('data-theme', 'dark');
   else root.removeAttribute('data-theme');
+}
+
+/**
+ * Puts the stored preference in force at once. The page script runs it before React draws, so the first
+ * frame already has the right colours; the application root applies it again at its start-up step.
+ */
+export function applyStoredTheme(storage: Pick<Storage, 'getItem'> | undefined = pageStorage()): void {
+  applyTheme(resolveTheme(readThemePreference(storage), systemTheme()));
 }

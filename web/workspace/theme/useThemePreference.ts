@@ -6,19 +6,12 @@ import {
   applyTheme,
   DARK_SCHEME_QUERY,
   nextPreference,
+  pageStorage,
   readThemePreference,
   resolveTheme,
   systemTheme,
   writeThemePreference,
 } from './themePreference';
-
-function pageStorage(): Storage | undefined {
-  try {
-    return typeof localStorage === 'undefined' ? undefined : localStorage;
-  } catch {
-    return undefined;
-  }
-}
 
 /** The stored preference, read once when the store is made; changed only through its actions. */
 export function createThemePreference(storage: Storage | undefined = pageStorage()): StoreApi<ThemeState> {
