@@ -34,14 +34,20 @@ after(async () => {
 });
 
 test('with nothing used yet the open dialog starts in the home folder', async () => {
-  assert.equal(await answered('plugin:dialog|open', documents, 'in home.qvplan'), join(root, 'home', 'in home.qvplan'));
+  assert.equal(
+    await answered('plugin:dialog|open', documents, 'in home.qvplan'),
+    join(root, 'home', 'in home.qvplan'),
+  );
 });
 
 test('then in the folder last used in this run', async () => {
   const last = folder('exports', 'in exports.qvplan');
   const md = { defaultPath: 'plan.md', filters: [{ name: 'MD', extensions: ['md'] }] };
   assert.equal(await answered('plugin:dialog|save', md, join(last, 'plan')), join(last, 'plan.md'));
-  assert.equal(await answered('plugin:dialog|open', documents, 'in exports.qvplan'), join(last, 'in exports.qvplan'));
+  assert.equal(
+    await answered('plugin:dialog|open', documents, 'in exports.qvplan'),
+    join(last, 'in exports.qvplan'),
+  );
   assert.equal(await answered('plugin:dialog|save', md, 'again'), join(last, 'again.md'));
 });
 

@@ -150,11 +150,17 @@ test('the reply to a call of a page since reloaded reaches no page, and the new 
     console.warn = (...args) => { window.__warnings.push(args.map(String).join(' ')); warn.apply(console, args); };`);
 
   await answerFileChooser('Open', path);
-  const [warning] = await waitFor('the warning', () => shell.exec('return window.__warnings.length ? window.__warnings : null'));
+  const [warning] = await waitFor('the warning', () =>
+    shell.exec('return window.__warnings.length ? window.__warnings : null'),
+  );
   assert.match(warning, /plugin:dialog\|open/);
   assert.match(warning, /reloaded/);
   assert.ok(!warning.includes('picked after the reload'), 'the warning holds no argument or result');
   await new Promise((r) => setTimeout(r, 300));
-  assert.equal(await shell.exec('return window.__calls === undefined'), true, 'the new page received nothing');
+  assert.equal(
+    await shell.exec('return window.__calls === undefined'),
+    true,
+    'the new page received nothing',
+  );
   assert.deepEqual(await shell.invoke('plugin:window|title', {}), { ok: true, v: 'Sorvia' });
 });

@@ -195,7 +195,13 @@ const PNG = Buffer.from(
 test("an image chosen in the inspector sits beside the topic's text, which undo, redo and F2 keep", async () => {
   const source = join(dir, 'research.qvplan');
   const doc = JSON.parse(documentText('d_research01', 'Plans'));
-  const child = { id: 'n_child00001', parentId: 'n_root000001', text: 'User Research', children: [], meta: doc.meta };
+  const child = {
+    id: 'n_child00001',
+    parentId: 'n_root000001',
+    text: 'User Research',
+    children: [],
+    meta: doc.meta,
+  };
   doc.nodes.n_root000001.children = [child.id];
   doc.nodes[child.id] = child;
   writeFileSync(source, JSON.stringify(doc));
@@ -219,7 +225,9 @@ test("an image chosen in the inspector sits beside the topic's text, which undo,
   await shell.exec(`document.querySelector('.qv-node[data-node-id="n_child00001"]')
     .dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, button: 0 }))`);
   assert.ok(await click('button[aria-label="Node properties"]'));
-  await waitFor('the inspector', () => shell.exec("return !!document.querySelector('.qv-inspector__textarea')"));
+  await waitFor('the inspector', () =>
+    shell.exec("return !!document.querySelector('.qv-inspector__textarea')"),
+  );
   assert.ok(await click('.qv-inspector button', 'Add Image'));
   await answerSettledChooser('Open', picture);
 
