@@ -25,6 +25,7 @@ const PLACEHOLDERS: Record<string, string[]> = {
   'canvas.pdfExportFailed': ['error'],
   'canvas.pngExportFailed': ['error'],
   'autosave.recoverPrompt': ['age', 'title'],
+  'autosave.recoverPromptUndated': ['title'],
   'ai.nodeHint': ['text'],
   'ai.originalText': ['text'],
   'ai.statusGenerating': ['text'],
@@ -66,7 +67,7 @@ const NAMESPACE_SIZES: Record<string, number> = {
   hud: 4,
   status: 6,
   canvas: 6,
-  autosave: 2,
+  autosave: 3,
   ai: 44,
   aiSettings: 30,
   shortcuts: 55,
@@ -81,8 +82,8 @@ function placeholdersOf(text: string): string[] {
 describe('message tables', () => {
   const keys = Object.keys(MESSAGES);
 
-  it('hold the same 356 well-formed keys in the same order, grouped by namespace', () => {
-    expect(keys).toHaveLength(356);
+  it('hold the same 357 well-formed keys in the same order, grouped by namespace', () => {
+    expect(keys).toHaveLength(357);
     expect(Object.keys(enMessages)).toEqual(keys);
     expect(Object.keys(zhMessages)).toEqual(keys);
     for (const key of keys) expect(key).toMatch(/^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*){1,2}$/);

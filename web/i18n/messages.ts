@@ -271,6 +271,10 @@ export const MESSAGES = {
     en: 'An auto-saved document "{title}" from {age} was found. Recover it?\n\nOK to recover, Cancel to discard.',
     zh: '检测到 {age} 自动保存的未提交文档"{title}"，是否恢复？\n\n点确定恢复，点取消放弃此快照。',
   },
+  'autosave.recoverPromptUndated': {
+    en: 'An auto-saved document "{title}" was found. Recover it?\n\nOK to recover, Cancel to discard.',
+    zh: '检测到自动保存的未提交文档"{title}"，是否恢复？\n\n点确定恢复，点取消放弃此快照。',
+  },
 
   // ai
   'ai.title': { en: 'AI Assistant', zh: 'AI 助手' },

@@ -3,7 +3,7 @@ import { setLocale } from '../../i18n';
 import { createDocStore } from '../../model/store';
 import { docFrom } from '../../model/testing/fixtures';
 import { MemoryStorage } from '../local/testing/memoryStorage';
-import { AUTOSAVE_STORAGE_KEY, readAutosave, writeAutosave } from './autosaveRecord';
+import { AUTOSAVE_STORAGE_KEY, readAutosave, writeAutosave, type AutosaveRecord } from './autosaveRecord';
 import { formatAge } from './formatAge';
 import { markActiveTabDirty, offerRecovery, recoveryPrompt } from './recovery';
 
@@ -59,6 +59,18 @@ describe('the recovery prompt', () => {
   it('names the document and its age', () => {
     expect(recoveryPrompt({ doc, savedAt: NOW - 90_000 }, NOW)).toBe(
       'An auto-saved document "Plan" from 2m ago was found. Recover it?\n\nOK to recover, Cancel to discard.',
+    );
+  });
+
+  it.each<[string, unknown]>([
+    ['not a number', Number.NaN],
+    ['a text', '1700000000000'],
+    ['missing', undefined],
+    ['too large to be a time', Infinity],
+  ])('leaves out the age of a record whose time is %s', (_, savedAt) => {
+    const prompt = recoveryPrompt({ doc, savedAt } as unknown as AutosaveRecord, NOW);
+    expect(prompt).toBe(
+      'An auto-saved document "Plan" was found. Recover it?\n\nOK to recover, Cancel to discard.',
     );
   });
 

@@ -7,11 +7,11 @@ import type { PageStorage } from '../local/pageStorage';
 
 export function recoveryPrompt(record: AutosaveRecord, now: number = Date.now()): string {
   const title = typeof record.doc.title === 'string' && record.doc.title !== '' ? record.doc.title : null;
+  const age = formatAge(record.savedAt, now);
+  const shownTitle = title ?? t('autosave.recoverTitle');
+  if (age === null) return t('autosave.recoverPromptUndated', { title: shownTitle });
   // The age goes in first, so a title that itself reads "{age}" stays as it is.
-  return t('autosave.recoverPrompt', {
-    age: formatAge(record.savedAt, now),
-    title: title ?? t('autosave.recoverTitle'),
-  });
+  return t('autosave.recoverPrompt', { age, title: shownTitle });
 }
 
 export interface RecoveryOptions {

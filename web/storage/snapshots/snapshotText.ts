@@ -4,7 +4,7 @@ import { isKnownTime } from '../recent/recentText';
 
 /** Null for a stored time that is not a finite number: the row then shows no age. */
 export function formatSnapshotAge(savedAt: unknown, now: number = Date.now()): string | null {
-  return isKnownTime(savedAt) ? formatAge(savedAt, now) : null;
+  return formatAge(savedAt, now);
 }
 
 /** The local date and time of taking; null as for the age. */
