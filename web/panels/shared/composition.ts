@@ -1,9 +1,7 @@
 import type { KeyboardEvent } from 'react';
+import { isImeKey } from '../../canvas/dialog/imeKeys';
 
-/**
- * While an input method composes, Enter and Escape confirm or cancel the composition and must not
- * act as the field's own keys; 229 is what browsers report for such keys when the flag is missing.
- */
+/** `isImeKey` for a React key event, whose composing flag sits on the native event. */
 export function isComposingKey(e: Pick<KeyboardEvent, 'nativeEvent' | 'keyCode'>): boolean {
-  return e.nativeEvent.isComposing === true || e.keyCode === 229;
+  return isImeKey({ isComposing: e.nativeEvent.isComposing === true, keyCode: e.keyCode });
 }
