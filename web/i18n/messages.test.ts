@@ -24,6 +24,7 @@ const PLACEHOLDERS: Record<string, string[]> = {
   'canvas.importFailed': ['error', 'format'],
   'canvas.pdfExportFailed': ['error'],
   'canvas.pngExportFailed': ['error'],
+  'canvas.exporting': ['format'],
   'autosave.recoverPrompt': ['age', 'title'],
   'ai.nodeHint': ['text'],
   'ai.originalText': ['text'],
@@ -34,6 +35,8 @@ const PLACEHOLDERS: Record<string, string[]> = {
   'aiSettings.typeMeta': ['kind'],
   'sample.stressRoot': ['n'],
   'sample.stressBranch': ['i'],
+  'io.canvasDrawFailed': ['height', 'width'],
+  'io.pictureTooLarge': ['height', 'width'],
   'io.opmlParseFailed': ['error'],
   'io.xmindInvalidZip': ['error'],
   'io.xmindMissingContent': ['files'],
@@ -65,13 +68,13 @@ const NAMESPACE_SIZES: Record<string, number> = {
   palette: 5,
   hud: 4,
   status: 6,
-  canvas: 6,
+  canvas: 7,
   autosave: 2,
   ai: 44,
   aiSettings: 30,
   shortcuts: 55,
   sample: 15,
-  io: 17,
+  io: 19,
 };
 
 function placeholdersOf(text: string): string[] {
@@ -81,8 +84,8 @@ function placeholdersOf(text: string): string[] {
 describe('message tables', () => {
   const keys = Object.keys(MESSAGES);
 
-  it('hold the same 356 well-formed keys in the same order, grouped by namespace', () => {
-    expect(keys).toHaveLength(356);
+  it('hold the same 359 well-formed keys in the same order, grouped by namespace', () => {
+    expect(keys).toHaveLength(359);
     expect(Object.keys(enMessages)).toEqual(keys);
     expect(Object.keys(zhMessages)).toEqual(keys);
     for (const key of keys) expect(key).toMatch(/^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*){1,2}$/);
