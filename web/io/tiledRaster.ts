@@ -27,11 +27,12 @@ export function contextOf(canvas: HTMLCanvasElement, options?: CanvasRenderingCo
 class TileCanvas {
   private readonly context: CanvasRenderingContext2D;
 
-  constructor(width: number, height: number) {
+  /** `opaque` for a picture drawn on a background: its pixels are read back without undoing their alpha. */
+  constructor(width: number, height: number, opaque: boolean) {
     const canvas = document.createElement('canvas');
     canvas.width = width;
     canvas.height = height;
-    this.context = contextOf(canvas, { willReadFrequently: true });
+    this.context = contextOf(canvas, { willReadFrequently: true, alpha: !opaque });
     // An engine short of memory hands out a canvas that draws nothing: one pixel in the far corner tells.
     this.context.fillStyle = '#000';
     this.context.fillRect(width - 1, height - 1, 1, 1);
@@ -82,7 +83,11 @@ export async function deflateRaster(
   const bandHeight = bandHeightFor(pixelWidth);
   const rows = new DeflatedRows(pixelWidth, channels);
   try {
-    const canvas = new TileCanvas(Math.min(TILE_SIDE, pixelWidth), Math.min(bandHeight, pixelHeight));
+    const canvas = new TileCanvas(
+      Math.min(TILE_SIDE, pixelWidth),
+      Math.min(bandHeight, pixelHeight),
+      Boolean(drawing.background),
+    );
     for (const band of tileBands(pixelWidth, pixelHeight, TILE_SIDE, bandHeight)) {
       await rows.push(bandPixels(canvas, drawing, band, pixelWidth), band[0].height);
       await nextTask();
