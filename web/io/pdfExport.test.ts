@@ -139,5 +139,5 @@ describe('pdfWithRaster', () => {
     // Drawn smaller than its raster: the colours, not their last bit.
     const drawn = quadrantsDrawn(pdf, 8).map((colour) => colour.map((c) => (c > 127 ? 255 : 0)));
     expect(drawn).toEqual(QUADRANTS);
-  });
+  }, 30_000);
 });

@@ -45,10 +45,11 @@ class TileCanvas {
   read(drawing: PictureDrawing, tile: Tile): Uint8ClampedArray {
     const context = this.context;
     context.setTransform(1, 0, 0, 1, 0, 0);
-    context.clearRect(0, 0, tile.width, tile.height);
     if (drawing.background) {
       context.fillStyle = drawing.background;
       context.fillRect(0, 0, tile.width, tile.height);
+    } else {
+      context.clearRect(0, 0, tile.width, tile.height);
     }
     context.setTransform(drawing.scaleX, 0, 0, drawing.scaleY, -tile.x, -tile.y);
     context.drawImage(drawing.image, 0, 0, drawing.width, drawing.height);
