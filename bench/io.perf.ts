@@ -3,7 +3,7 @@ import { fileURLToPath } from 'node:url';
 import type { CDPSession } from 'playwright-core';
 import { test } from 'vitest';
 import { launchChromium, openIoPage } from '../web/io/testing/browserHarness';
-import type { IoBench } from './io/benchEntry';
+import type { IoBench, PdfOp } from './io/benchEntry';
 import { PAGE_OPS, repeatsFor, type PageOp } from './io/pageOps';
 
 // Import and export of each format for stress maps of 1,000 to 100,000 topics, in Chromium with the
@@ -12,6 +12,10 @@ import { PAGE_OPS, repeatsFor, type PageOp } from './io/pageOps';
 // document's .qvplan text in the page, and the npm OPML parser's bare parse of the same OPML text, which
 // can only run in Node (same V8 engine). Targets: OPML import at most 2 x that parse; SVG export of the
 // 10,000-topic map within 100 ms.
+//
+// Then the PDF export of the 43-topic sample beside its target of 1 s and beside the same SVG rasterised alone
+// (loaded and drawn on a white canvas at twice its size: the floor of drawing through the browser's canvas),
+// with the former way through a PNG data URL for before and after.
 //
 // The figures are CPU time of the thread that runs the call (the page's main thread, read through the
 // DevTools protocol; the Node process for the npm parser), so that other work on a shared machine does
@@ -148,6 +152,59 @@ test('io: import and export per format and size, beside JSON.parse and the npm O
     );
     console.log('Sizes of the texts in characters (XMind: archive bytes):');
     console.table(Object.fromEntries(SIZES.map((size) => [`${topics.get(size)} topics`, bytes.get(size)!])));
+  } finally {
+    await browser.close();
+  }
+});
+
+const PDF_ROUNDS = 11;
+const PDF_TARGET_MS = 1000;
+const PDF_OPS: readonly PdfOp[] = [
+  'PDF export',
+  'the SVG rasterised alone',
+  'PDF through a PNG data URL (former)',
+];
+
+test('io: PDF export of the sample beside its 1 s target and the SVG rasterised alone', async () => {
+  const browser = await launchChromium(['--js-flags=--expose-gc']);
+  try {
+    const page = await openIoPage(browser, entry);
+    await page.waitForFunction(() => 'ioBench' in window);
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send('Performance.enable', { timeDomain: 'threadTicks' });
+    const cpu = Object.fromEntries(PDF_OPS.map((op) => [op, [] as number[]])) as Record<PdfOp, number[]>;
+    const wall = Object.fromEntries(PDF_OPS.map((op) => [op, [] as number[]])) as Record<PdfOp, number[]>;
+    // A warm-up round, then the three take turns within every round, each after a collection.
+    for (let r = -1; r < PDF_ROUNDS; r += 1) {
+      for (const op of PDF_OPS) {
+        await page.evaluate(() => ioBench.collect());
+        const before = await threadMs(cdp);
+        const wallMs = await page.evaluate((op) => ioBench.runPdf(op), op);
+        const cpuMs = (await threadMs(cdp)) - before;
+        if (r >= 0) {
+          cpu[op].push(cpuMs);
+          wall[op].push(wallMs);
+        }
+      }
+    }
+    const table: Record<string, Record<string, string>> = {};
+    for (const op of PDF_OPS) {
+      table[op] = {
+        'CPU (ms)': median(cpu[op]).toFixed(0),
+        'wall (ms)': median(wall[op]).toFixed(0),
+        'CPU / rasterised alone': (median(cpu[op]) / median(cpu['the SVG rasterised alone'])).toFixed(2),
+        'wall / rasterised alone': (median(wall[op]) / median(wall['the SVG rasterised alone'])).toFixed(2),
+      };
+    }
+    console.log(`\nio: PDF export of the 43-topic sample, median of ${PDF_ROUNDS} interleaved rounds`);
+    console.table(table);
+    const pdfWall = median(wall['PDF export']);
+    const pdfCpu = median(cpu['PDF export']);
+    console.log(
+      `PDF export: ${pdfWall.toFixed(0)} ms wall, ${pdfCpu.toFixed(0)} ms CPU; target ${PDF_TARGET_MS} ms ` +
+        `(wall / target ${(pdfWall / PDF_TARGET_MS).toFixed(2)}); the former way took ` +
+        `${median(wall['PDF through a PNG data URL (former)']).toFixed(0)} ms wall`,
+    );
   } finally {
     await browser.close();
   }

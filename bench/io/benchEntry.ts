@@ -1,10 +1,22 @@
 // The page side of the io benchmark: the io folder plus the subjects and one timed round per size.
 import { strToU8, zipSync } from 'fflate';
+import { jsPDF } from 'jspdf';
 import { computeLayout, type LayoutResult } from '../../web/layout';
 import { serializeDocument } from '../../web/model';
 import { generateStress } from '../../web/model/stress';
 import type { MapDocument } from '../../web/model/types';
-import { exportMarkdown, exportOpml, exportSvg, importMarkdown, importOpml, importXmind } from '../../web/io';
+import {
+  exportMarkdown,
+  exportOpml,
+  exportPdf,
+  exportSvg,
+  importMarkdown,
+  importOpml,
+  importXmind,
+  pdfPageFor,
+  rasterizeSvgToDataUrl,
+} from '../../web/io';
+import { generateSample } from '../../web/model/sample';
 import '../../web/io/testing/browserEntry';
 import { repeatsFor, type PageOp } from './pageOps';
 
@@ -89,6 +101,59 @@ function run(size: number, op: PageOp): number {
   return timed(calls[op], repeatsFor(size));
 }
 
-const bench = { prepare, run, collect: () => (typeof gc === 'function' ? gc() : undefined) };
+const sample = generateSample();
+const sampleLayout = computeLayout(sample);
+const sampleSvg = exportSvg(sample, sampleLayout, { background: '#FFFFFF' });
+
+/** The PDF ops on the 43-topic sample; each resolves to its wall time. */
+const PDF_OPS = {
+  /** The export as the flow runs it. */
+  'PDF export': async () => {
+    await exportPdf(sample, sampleLayout, { background: '#FFFFFF', pageMode: 'fit' });
+  },
+  /** The floor: the same SVG loaded and drawn on a white canvas at twice its size, and nothing else. */
+  'the SVG rasterised alone': async () => {
+    const url = URL.createObjectURL(new Blob([sampleSvg], { type: 'image/svg+xml;charset=utf-8' }));
+    try {
+      const image = new Image();
+      image.src = url;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.naturalWidth * 2;
+      canvas.height = image.naturalHeight * 2;
+      const context = canvas.getContext('2d', { willReadFrequently: true })!;
+      context.fillStyle = '#FFFFFF';
+      context.fillRect(0, 0, canvas.width, canvas.height);
+      context.scale(2, 2);
+      context.drawImage(image, 0, 0);
+      // Reading a pixel makes the canvas finish its drawing.
+      context.getImageData(0, 0, 1, 1);
+    } finally {
+      URL.revokeObjectURL(url);
+    }
+  },
+  /** The former way: a PNG data URL of the raster, which the writer decodes and compresses again. */
+  'PDF through a PNG data URL (former)': async () => {
+    const raster = await rasterizeSvgToDataUrl(sampleSvg, 2, '#FFFFFF');
+    const page = pdfPageFor(raster.width, raster.height);
+    const pdf = new jsPDF({
+      unit: 'mm',
+      format: [page.width, page.height],
+      orientation: page.orientation,
+      compress: true,
+    });
+    pdf.addImage(raster.dataUrl, 'PNG', 0, 0, page.width, page.height, undefined, 'FAST');
+    pdf.output('blob');
+  },
+} as const;
+export type PdfOp = keyof typeof PDF_OPS;
+
+async function runPdf(op: PdfOp): Promise<number> {
+  const start = performance.now();
+  await PDF_OPS[op]();
+  return performance.now() - start;
+}
+
+const bench = { prepare, run, runPdf, collect: () => (typeof gc === 'function' ? gc() : undefined) };
 export type IoBench = typeof bench;
 (window as unknown as { ioBench: IoBench }).ioBench = bench;

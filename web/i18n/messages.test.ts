@@ -24,6 +24,7 @@ const PLACEHOLDERS: Record<string, string[]> = {
   'canvas.importFailed': ['error', 'format'],
   'canvas.pdfExportFailed': ['error'],
   'canvas.pngExportFailed': ['error'],
+  'canvas.exporting': ['format'],
   'autosave.recoverPrompt': ['age', 'title'],
   'autosave.recoverPromptUndated': ['title'],
   'ai.nodeHint': ['text'],
@@ -35,6 +36,8 @@ const PLACEHOLDERS: Record<string, string[]> = {
   'aiSettings.typeMeta': ['kind'],
   'sample.stressRoot': ['n'],
   'sample.stressBranch': ['i'],
+  'io.canvasDrawFailed': ['height', 'width'],
+  'io.pictureTooLarge': ['height', 'width'],
   'io.opmlParseFailed': ['error'],
   'io.xmindInvalidZip': ['error'],
   'io.xmindMissingContent': ['files'],
@@ -66,13 +69,13 @@ const NAMESPACE_SIZES: Record<string, number> = {
   palette: 5,
   hud: 4,
   status: 6,
-  canvas: 6,
+  canvas: 7,
   autosave: 3,
   ai: 44,
   aiSettings: 30,
   shortcuts: 55,
   sample: 15,
-  io: 17,
+  io: 19,
 };
 
 function placeholdersOf(text: string): string[] {
@@ -82,8 +85,8 @@ function placeholdersOf(text: string): string[] {
 describe('message tables', () => {
   const keys = Object.keys(MESSAGES);
 
-  it('hold the same 357 well-formed keys in the same order, grouped by namespace', () => {
-    expect(keys).toHaveLength(357);
+  it('hold the same 360 well-formed keys in the same order, grouped by namespace', () => {
+    expect(keys).toHaveLength(360);
     expect(Object.keys(enMessages)).toEqual(keys);
     expect(Object.keys(zhMessages)).toEqual(keys);
     for (const key of keys) expect(key).toMatch(/^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*){1,2}$/);

@@ -264,6 +264,7 @@ export const MESSAGES = {
   'canvas.importFailed': { en: '{format} import failed: {error}', zh: '{format} 导入失败：{error}' },
   'canvas.pdfExportFailed': { en: 'PDF export failed: {error}', zh: 'PDF 导出失败：{error}' },
   'canvas.pngExportFailed': { en: 'PNG export failed: {error}', zh: 'PNG 导出失败：{error}' },
+  'canvas.exporting': { en: 'Exporting {format}…', zh: '正在导出 {format}…' },
 
   // autosave
   'autosave.recoverTitle': { en: 'Untitled Document', zh: '未命名文档' },
@@ -482,6 +483,14 @@ export const MESSAGES = {
   },
   'io.svgLoadFailed': { en: 'SVG load failed', zh: 'SVG 加载失败' },
   'io.canvasContextFailed': { en: 'Cannot create canvas 2d context', zh: '无法创建 canvas 2d context' },
+  'io.canvasDrawFailed': {
+    en: 'A canvas of {width} × {height} pixels could not be drawn (not enough memory?)',
+    zh: '无法绘制 {width} × {height} 像素的画布（内存可能不足）',
+  },
+  'io.pictureTooLarge': {
+    en: 'The map is too large for a picture: {width} × {height} pixels even at the smallest legible size',
+    zh: '导图过大：即使按最小可读尺寸也有 {width} × {height} 像素，无法生成图片',
+  },
   'io.opmlParseFailed': { en: 'OPML parse failed: {error}', zh: 'OPML 解析失败：{error}' },
   'io.opmlMissingBody': { en: 'OPML missing <body>', zh: 'OPML 缺少 <body>' },
   'io.opmlNoOutline': { en: 'OPML has no <outline> elements', zh: 'OPML 没有任何 <outline>' },

@@ -11,6 +11,12 @@ export { importXmind } from './xmindImport';
 export { importXmindJson, addXmindJsonTopic } from './xmindJson';
 export { importXmindXml, addXmindXmlTopic } from './xmindXml';
 export { exportSvg, DEFAULT_SVG_OPTIONS, type SvgExportOptions } from './svgExport';
-export { rasterizeSvgToPng, rasterizeSvgToDataUrl, type RasterImage } from './svgRaster';
+export {
+  rasterizeSvgToPng,
+  rasterizeSvgToDataUrl,
+  rasterizeSvgToDeflatedRgb,
+  type DeflatedRaster,
+  type RasterImage,
+} from './svgRaster';
 export { exportPdf, pdfPageFor, MM_PER_PX, DEFAULT_PDF_OPTIONS, type PdfExportOptions } from './pdfExport';
 export { escapeXml } from './xmlText';

@@ -5,9 +5,11 @@ import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
 import { computeLayout } from '../layout';
 import { docFrom } from '../model/testing/fixtures';
-import { pdfPageFor, pdfWithPicture } from './pdfExport';
+import { DeflatedRows } from './deflatedRows';
+import { pdfPageFor, pdfWithRaster } from './pdfExport';
 import { exportSvg } from './svgExport';
-import { pngSize, rsvgRender } from './testing/externalTools';
+import { svgPixelSize, type DeflatedRaster } from './svgRaster';
+import { pdfPageSize } from './testing/externalTools';
 
 const scratch = mkdtempSync(join(tmpdir(), 'sorvia-pdf-'));
 afterAll(() => rmSync(scratch, { recursive: true, force: true }));
@@ -45,8 +47,49 @@ function imageSizesIn(pdf: ArrayBuffer): string {
   return execFileSync('pdfimages', ['-list', file], { encoding: 'utf8' });
 }
 
-describe('pdfWithPicture', () => {
-  // The raster comes from librsvg here; in the page it comes from the browser's canvas.
+/** A raster of four quadrants, red and green above, blue and black below, deflated as the page deflates it. */
+async function quadrantRaster(width: number, height: number, ratio: number): Promise<DeflatedRaster> {
+  const pixelWidth = Math.round(width * ratio);
+  const pixelHeight = Math.round(height * ratio);
+  const rgba = new Uint8Array(pixelWidth * pixelHeight * 4);
+  for (let y = 0; y < pixelHeight; y += 1) {
+    for (let x = 0; x < pixelWidth; x += 1) {
+      const colour = QUADRANTS[(y < pixelHeight / 2 ? 0 : 2) + (x < pixelWidth / 2 ? 0 : 1)];
+      rgba.set([...colour, 255], (y * pixelWidth + x) * 4);
+    }
+  }
+  const rows = new DeflatedRows(pixelWidth, 3);
+  await rows.push(rgba, pixelHeight);
+  return { width, height, pixelWidth, pixelHeight, rows: await rows.finish() };
+}
+
+const QUADRANTS = [
+  [255, 0, 0],
+  [0, 255, 0],
+  [0, 0, 255],
+  [0, 0, 0],
+];
+
+/** The page as poppler draws it: the colour a quarter of the way in from each corner. */
+function quadrantsDrawn(pdf: ArrayBuffer, dpi: number): number[][] {
+  const file = join(scratch, `${Math.random().toString(36).slice(2)}.pdf`);
+  writeFileSync(file, new Uint8Array(pdf));
+  const ppm = execFileSync('pdftoppm', ['-r', String(dpi), '-singlefile', file], { maxBuffer: 1 << 28 });
+  const header = /^P6\s+(\d+)\s+(\d+)\s+255\s/.exec(ppm.toString('latin1', 0, 40))!;
+  const [width, height] = [Number(header[1]), Number(header[2])];
+  const body = ppm.subarray(header[0].length);
+  return [
+    [width / 4, height / 4],
+    [(3 * width) / 4, height / 4],
+    [width / 4, (3 * height) / 4],
+    [(3 * width) / 4, (3 * height) / 4],
+  ].map(([x, y]) => {
+    const at = (Math.floor(y) * width + Math.floor(x)) * 3;
+    return [body[at], body[at + 1], body[at + 2]];
+  });
+}
+
+describe('pdfWithRaster', () => {
   it.each([
     [
       'a 581 x 380 map',
@@ -68,22 +111,33 @@ describe('pdfWithPicture', () => {
     ],
   ])(
     '%s gives one page of 0.75 W by 0.75 H points carrying the whole raster',
-    (_name, bbox, page, [imageWidth, imageHeight]) => {
+    async (_name, bbox, page, [imageWidth, imageHeight]) => {
       const doc = docFrom({ R: [] });
       const layout = { ...computeLayout(doc), bbox };
-      const svg = exportSvg(doc, layout, { background: '#FFFFFF' });
-      const png = rsvgRender(svg, 2);
-      const { width, height } = pngSize(png);
-      const pdf = pdfWithPicture(
-        `data:image/png;base64,${png.toString('base64')}`,
-        width / 2,
-        height / 2,
-      ).output('arraybuffer');
+      const { width, height } = svgPixelSize(exportSvg(doc, layout, { background: '#FFFFFF' }));
+      const pdf = pdfWithRaster(await quadrantRaster(width!, height!, 2)).output('arraybuffer');
       expect(checkWithPdfTools(pdf)).toEqual(page);
       expect(imageSizesIn(pdf)).toMatch(
-        new RegExp(`^\\s*1\\s+0\\s+image\\s+${imageWidth}\\s+${imageHeight}\\s`, 'm'),
+        new RegExp(`^\\s*1\\s+0\\s+image\\s+${imageWidth}\\s+${imageHeight}\\s+rgb\\s`, 'm'),
       );
+      // At 192 dpi a raster pixel is a pixel of the rendering.
+      expect(quadrantsDrawn(pdf, 192)).toEqual(QUADRANTS);
     },
     30_000,
   );
+
+  it('a page taller than the 14,400 units a PDF number may hold counts in larger units, its picture whole', async () => {
+    // 20,000 px is 15,000 pt: two points to the unit.
+    const pdf = pdfWithRaster(await quadrantRaster(120, 20_000, 0.25)).output('arraybuffer');
+    const file = join(scratch, 'tall.pdf');
+    writeFileSync(file, new Uint8Array(pdf));
+    const size = pdfPageSize(file);
+    expect([size.userUnit, Math.round(size.width * 1000) / 1000, Math.round(size.height)]).toEqual([
+      2, 90, 15_000,
+    ]);
+    expect(checkWithPdfTools(pdf).pages).toBe(1);
+    // Drawn smaller than its raster: the colours, not their last bit.
+    const drawn = quadrantsDrawn(pdf, 8).map((colour) => colour.map((c) => (c > 127 ? 255 : 0)));
+    expect(drawn).toEqual(QUADRANTS);
+  }, 30_000);
 });

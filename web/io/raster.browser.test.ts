@@ -74,25 +74,79 @@ describe('rasterizeSvgToPng in Chromium', { timeout: 30_000 }, () => {
 
   it.each([
     [
+      'en',
       'an SVG that does not load',
       '<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"><nope',
       'SVG load failed',
     ],
     [
-      'a picture too large for the canvas',
-      '<svg xmlns="http://www.w3.org/2000/svg" width="40000" height="40000"><rect width="1" height="1"/></svg>',
-      /^(toBlob failed|Cannot create canvas 2d context)$/,
+      'en',
+      'a picture too large even at the legible scale',
+      '<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"><rect width="1" height="1"/></svg>',
+      'The map is too large for a picture: 50000 × 50000 pixels even at the smallest legible size',
     ],
-  ])('fails with its message for %s', async (_name, svg, message) => {
-    const outcome = await page.evaluate(async (svg) => {
-      try {
-        await sorviaIo.rasterizeSvgToPng(svg, 2);
-        return 'resolved';
-      } catch (reason) {
-        return (reason as Error).message;
-      }
-    }, svg);
-    expect(outcome).toMatch(message);
+    [
+      'zh',
+      'a picture too large even at the legible scale',
+      '<svg xmlns="http://www.w3.org/2000/svg" width="100000" height="100000"><rect width="1" height="1"/></svg>',
+      '导图过大：即使按最小可读尺寸也有 50000 × 50000 像素，无法生成图片',
+    ],
+  ])('fails in %s with its message for %s', async (locale, _name, svg, message) => {
+    const outcome = await page.evaluate(
+      async ([locale, svg]) => {
+        sorviaIo.setLocale(locale as 'en' | 'zh');
+        try {
+          await sorviaIo.rasterizeSvgToPng(svg, 2);
+          return 'resolved';
+        } catch (reason) {
+          return (reason as Error).message;
+        } finally {
+          sorviaIo.setLocale('en');
+        }
+      },
+      [locale, svg],
+    );
+    expect(outcome).toBe(message);
+  });
+});
+
+/** Red above, blue below: 200 x 70,000, too tall for one canvas even at half size. */
+const TALL_SVG =
+  '<svg xmlns="http://www.w3.org/2000/svg" width="200" height="70000">' +
+  '<rect width="200" height="35000" fill="#FF0000"/><rect y="35000" width="200" height="35000" fill="#0000FF"/></svg>';
+
+describe('a picture too large for one canvas in Chromium', { timeout: 60_000 }, () => {
+  it('is drawn at the legible scale, tile by tile, into one PNG the browser decodes', async () => {
+    const decoded = await page.evaluate(async (svg) => {
+      const blob = await sorviaIo.rasterizeSvgToPng(svg, 2);
+      const bitmap = await createImageBitmap(blob);
+      const canvas = new OffscreenCanvas(bitmap.width, 1);
+      const context = canvas.getContext('2d')!;
+      const rowAt = (y: number) => {
+        context.drawImage(bitmap, 0, -y);
+        return Array.from(context.getImageData(50, 0, 1, 1).data);
+      };
+      return {
+        size: [bitmap.width, bitmap.height],
+        top: rowAt(0),
+        middle: rowAt(17_499),
+        bottom: rowAt(34_999),
+      };
+    }, TALL_SVG);
+    expect(decoded).toEqual({
+      size: [100, 35_000],
+      top: [255, 0, 0, 255],
+      middle: [255, 0, 0, 255],
+      bottom: [0, 0, 255, 255],
+    });
+  });
+
+  it('gives the PDF the same raster, as deflated rows', async () => {
+    const raster = await page.evaluate(async (svg) => {
+      const { rows, ...size } = await sorviaIo.rasterizeSvgToDeflatedRgb(svg, 2, '#FFFFFF');
+      return { ...size, pieces: rows.length };
+    }, TALL_SVG);
+    expect(raster).toMatchObject({ width: 200, height: 70_000, pixelWidth: 100, pixelHeight: 35_000 });
   });
 });
 

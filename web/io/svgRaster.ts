@@ -1,4 +1,7 @@
 import { t } from '../i18n';
+import { pngBlob } from './pngFile';
+import { planRaster, type RasterPlan } from './rasterPlan';
+import { contextOf, deflateRaster, type PictureDrawing } from './tiledRaster';
 
 // Browser-only: the picture is drawn by the platform's own SVG renderer through an image element.
 
@@ -24,27 +27,54 @@ async function withSvgImage<T>(svg: string, draw: (image: HTMLImageElement) => P
   }
 }
 
-function contextOf(canvas: HTMLCanvasElement): CanvasRenderingContext2D {
-  const context = canvas.getContext('2d');
-  if (!context) throw new Error(t('io.canvasContextFailed'));
-  return context;
+/** The wanted scale where the raster has its wanted size; otherwise the raster's own stretch of the picture. */
+function drawingFor(
+  image: HTMLImageElement,
+  picture: { width: number; height: number },
+  plan: RasterPlan,
+  wanted: { scale: number; width: number; height: number },
+): PictureDrawing {
+  const exact = plan.pixelWidth === wanted.width && plan.pixelHeight === wanted.height;
+  return {
+    image,
+    ...picture,
+    scaleX: exact ? wanted.scale : plan.pixelWidth / picture.width,
+    scaleY: exact ? wanted.scale : plan.pixelHeight / picture.height,
+  };
 }
 
-/** The SVG's own background rect gives the colour: the canvas is not filled first. */
+/** The engine's own encoder over one canvas; null when the engine cannot make that canvas after all. */
+function oneCanvasPng(drawing: PictureDrawing, plan: RasterPlan): Promise<Blob | null> {
+  const canvas = document.createElement('canvas');
+  canvas.width = plan.pixelWidth;
+  canvas.height = plan.pixelHeight;
+  const context = canvas.getContext('2d');
+  if (!context) return Promise.resolve(null);
+  context.scale(drawing.scaleX, drawing.scaleY);
+  context.drawImage(drawing.image, 0, 0, drawing.width, drawing.height);
+  return new Promise((resolve) => canvas.toBlob(resolve, 'image/png'));
+}
+
+/**
+ * The SVG's own background rect gives the colour: the canvas is not filled first. A picture too large for one
+ * canvas at `scale` is drawn at the largest scale one canvas holds, or in tiles at the legible scale.
+ */
 export function rasterizeSvgToPng(svg: string, scale = 2): Promise<Blob> {
   const size = svgPixelSize(svg);
-  return withSvgImage(svg, (image) => {
-    const width = size.width ?? image.naturalWidth;
-    const height = size.height ?? image.naturalHeight;
-    const canvas = document.createElement('canvas');
-    canvas.width = width * scale;
-    canvas.height = height * scale;
-    const context = contextOf(canvas);
-    context.scale(scale, scale);
-    context.drawImage(image, 0, 0, width, height);
-    return new Promise<Blob>((resolve, reject) => {
-      canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('toBlob failed'))), 'image/png');
-    });
+  return withSvgImage(svg, async (image) => {
+    const picture = { width: size.width ?? image.naturalWidth, height: size.height ?? image.naturalHeight };
+    if (!picture.width || !picture.height) throw new Error(t('io.svgMissingDimensions'));
+    const wanted = {
+      scale,
+      width: Math.floor(picture.width * scale),
+      height: Math.floor(picture.height * scale),
+    };
+    const plan = planRaster(picture, wanted);
+    const drawing = drawingFor(image, picture, plan, wanted);
+    const blob = plan.tiled ? null : await oneCanvasPng(drawing, plan);
+    if (blob) return blob;
+    const rows = await deflateRaster(drawing, plan.pixelWidth, plan.pixelHeight, 4);
+    return pngBlob(plan.pixelWidth, plan.pixelHeight, 4, rows);
   });
 }
 
@@ -74,5 +104,40 @@ export async function rasterizeSvgToDataUrl(
     context.scale(pixelRatio, pixelRatio);
     context.drawImage(image, 0, 0, width, height);
     return { dataUrl: canvas.toDataURL('image/png'), width, height };
+  });
+}
+
+/** An opaque raster as a PDF image takes it: RGB rows with their PNG filter bytes, deflated. */
+export interface DeflatedRaster {
+  /** The picture's size in pixels, before the pixel ratio. */
+  width: number;
+  height: number;
+  pixelWidth: number;
+  pixelHeight: number;
+  rows: Uint8Array<ArrayBuffer>[];
+}
+
+/**
+ * The raster of `rasterizeSvgToDataUrl` without the PNG file around it, which the PDF writer would only decode
+ * again; a picture too large for one canvas gets the PNG export's smaller scale.
+ */
+export async function rasterizeSvgToDeflatedRgb(
+  svg: string,
+  pixelRatio: number,
+  background: string,
+): Promise<DeflatedRaster> {
+  const { width, height } = svgPixelSize(svg);
+  if (!width || !height) throw new Error(t('io.svgMissingDimensions'));
+  return withSvgImage(svg, async (image) => {
+    const picture = { width, height };
+    const wanted = {
+      scale: pixelRatio,
+      width: Math.max(1, Math.round(width * pixelRatio)),
+      height: Math.max(1, Math.round(height * pixelRatio)),
+    };
+    const plan = planRaster(picture, wanted);
+    const drawing = { ...drawingFor(image, picture, plan, wanted), background };
+    const rows = await deflateRaster(drawing, plan.pixelWidth, plan.pixelHeight, 3);
+    return { width, height, pixelWidth: plan.pixelWidth, pixelHeight: plan.pixelHeight, rows };
   });
 }

@@ -20,7 +20,9 @@ import { NoteContainer } from '../panels/note/NoteContainer';
 import { OutlineContainer } from '../panels/outline/OutlineContainer';
 import { PaletteContainer } from '../panels/palette/PaletteContainer';
 import { SearchContainer } from '../panels/search/SearchContainer';
+import { pageExportProgress } from './flows/exportProgress';
 import { useImagePaste } from './flows/useImagePaste';
+import { ExportProgressSign } from './frame/ExportProgressSign';
 import { ShortcutsModal } from './frame/ShortcutsModal';
 import { StatusBar } from './frame/StatusBar';
 import { TabBar } from './frame/TabBar';
@@ -84,6 +86,7 @@ export function App() {
         {inspectorOpen && <InspectorContainer />}
       </div>
       <StatusBar />
+      <ExportProgressSign progress={pageExportProgress} />
       <SearchContainer />
       <NoteContainer />
       <LinkContainer />

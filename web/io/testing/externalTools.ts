@@ -21,6 +21,20 @@ export function pngSize(png: Uint8Array): { width: number; height: number } {
   return { width: view.getUint32(16), height: view.getUint32(20) };
 }
 
+/** A PDF page's size in points (its MediaBox times its UserUnit), read from qpdf's plain-text form of the file. */
+export function pdfPageSize(file: string): { width: number; height: number; userUnit: number } {
+  const text = execFileSync('qpdf', ['--qdf', '--object-streams=disable', file, '-'], {
+    encoding: 'latin1',
+    maxBuffer: 1 << 30,
+  });
+  const box = /\/MediaBox \[\s*([\d.\s]+?)\s*\]/.exec(text);
+  if (!box) throw new Error('no MediaBox');
+  const unit = /\/UserUnit ([\d.]+)/.exec(text);
+  const userUnit = unit ? Number(unit[1]) : 1;
+  const [x0, y0, x1, y1] = box[1].split(/\s+/).map(Number);
+  return { width: (x1 - x0) * userUnit, height: (y1 - y0) * userUnit, userUnit };
+}
+
 export interface OpmlOutlineNode {
   text?: string;
   _note?: string;

@@ -6,6 +6,7 @@ import { parseDocument, serializeDocument, type DocStore } from '../../model';
 import type { LayoutResult } from '../../layout';
 import type { FileBackend } from '../../storage/files/fileBackend';
 import { exportDocument } from './exportDocument';
+import { pageExportProgress } from './exportProgress';
 import {
   dispatchRecentChanged,
   laterSeams,
@@ -60,6 +61,7 @@ export function pageFlowDependencies(
     notifyRecentChanged: dispatchRecentChanged,
     isDarkTheme: () => document.documentElement.getAttribute('data-theme') === 'dark',
     afterDrawing: afterNextFrame,
+    exportProgress: pageExportProgress,
   };
 }
 

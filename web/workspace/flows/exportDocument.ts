@@ -1,6 +1,7 @@
 import { suggestedFileName } from '../../storage/files/suggestedFileName';
 import type { MessageKey } from '../../i18n';
 import { errorMessage, type ExportKind, type ExportSource, type FlowDependencies } from './flowDependencies';
+import { beginExport } from './exportProgress';
 
 export const LIGHT_EXPORT_BACKGROUND = '#FAFAF7';
 export const DARK_EXPORT_BACKGROUND = '#18181B';
@@ -15,7 +16,10 @@ const FAILURE_MESSAGE: Readonly<Record<ExportKind, MessageKey>> = {
   pdf: 'canvas.pdfExportFailed',
 };
 
-/** Writes the active document out; nothing is recorded and the dirty flag stays as it is. */
+/**
+ * Writes the active document out; nothing is recorded and the dirty flag stays as it is. The progress sign
+ * shows from the start until the file is written or the failure shown.
+ */
 export async function exportDocument<Layout>(
   deps: FlowDependencies<Layout>,
   kind: ExportKind,
@@ -23,7 +27,10 @@ export async function exportDocument<Layout>(
 ): Promise<void> {
   const name = (extension: string) => suggestedFileName(doc.title, extension);
   const background = deps.isDarkTheme() ? DARK_EXPORT_BACKGROUND : LIGHT_EXPORT_BACKGROUND;
+  const end = beginExport(deps.exportProgress, kind);
   try {
+    // The picture of a large map holds the page for seconds: the sign is drawn first.
+    await new Promise<void>((resolve) => deps.afterDrawing(resolve));
     const exporters = deps.exporters;
     if (!exporters) throw new Error(`no ${kind} exporter`);
     switch (kind) {
@@ -52,6 +59,9 @@ export async function exportDocument<Layout>(
       }
     }
   } catch (reason) {
+    end();
     deps.alert(deps.t(FAILURE_MESSAGE[kind], { error: errorMessage(reason) }));
+  } finally {
+    end();
   }
 }

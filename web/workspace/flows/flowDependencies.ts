@@ -5,6 +5,7 @@ import type { ExportKind, ImportFormat } from '../../canvas/editor/editor';
 import type { MessageKey, MessageParams } from '../../i18n';
 import type { DocState, DocStore, MapDocument, NodeImage } from '../../model';
 import type { FileBackend } from '../../storage/files/fileBackend';
+import type { ExportProgress } from './exportProgress';
 
 export type { ExportKind, ImportFormat };
 
@@ -86,6 +87,8 @@ export interface FlowDependencies<Layout = unknown> extends LaterSeams<Layout> {
   isDarkTheme(): boolean;
   /** Runs work the user need not wait for once the opened map has been drawn. */
   afterDrawing(task: () => void): void;
+  /** The exports under way, for the progress sign. */
+  exportProgress: ExportProgress;
 }
 
 export const RECENT_CHANGED_EVENT = 'qv-recent-changed';

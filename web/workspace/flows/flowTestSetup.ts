@@ -4,6 +4,7 @@ import { setLocale, t } from '../../i18n';
 import { createDocStore, createDocument, parseDocument, serializeDocument } from '../../model';
 import type { MapDocument } from '../../model/types';
 import type { FileBackend } from '../../storage/files/fileBackend';
+import { createExportProgress } from './exportProgress';
 import type { FlowDependencies } from './flowDependencies';
 
 export interface FlowTestSetup {
@@ -43,6 +44,7 @@ export function setupFlows(first: MapDocument = createDocument('Plan')): FlowTes
     notifyRecentChanged: () => void steps.push('recent-changed'),
     isDarkTheme: () => false,
     afterDrawing: (task) => task(),
+    exportProgress: createExportProgress(),
     recent: {
       recordRecent: (doc, name, source) =>
         void steps.push(`recent ${doc.id === store.getState().doc.id ? 'active' : doc.id} ${name} ${source}`),

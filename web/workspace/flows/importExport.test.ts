@@ -2,7 +2,7 @@ import { describe, expect, it, vi } from 'vitest';
 import { createDocument, parseDocument } from '../../model';
 import { exportDocument } from './exportDocument';
 import type { ExportSeam, ImportSeam } from './flowDependencies';
-import { setupFlows } from './flowTestSetup';
+import { deferred, setupFlows } from './flowTestSetup';
 import { importDocument } from './importDocument';
 
 function importers(overrides: Partial<ImportSeam> = {}): ImportSeam {
@@ -143,5 +143,61 @@ describe('exportDocument', () => {
     s.deps.exporters = exporters({ exportMarkdown: boom, exportSvg: boom, exportPdf: boom });
     await exportDocument(s.deps, kind, { doc: s.store.getState().doc, layout: 'L' });
     expect(s.alerts).toEqual([message]);
+  });
+});
+
+describe('the export progress', () => {
+  it.each([
+    ['written', (pdf: ReturnType<typeof deferred<Blob>>) => pdf.resolve(new Blob(['%PDF-'])), []],
+    [
+      'failed',
+      (pdf: ReturnType<typeof deferred<Blob>>) => pdf.reject(new Error('boom')),
+      ['PDF export failed: boom'],
+    ],
+  ] as const)(
+    'is shown from before the picture is drawn until the file is %s',
+    async (_outcome, settle, alerts) => {
+      const s = setupFlows();
+      const pdf = deferred<Blob>();
+      const seen: string[] = [];
+      s.deps.afterDrawing = (task) => {
+        seen.push(`drawn with ${s.deps.exportProgress.getState().running.join()}`);
+        task();
+      };
+      s.deps.exporters = exporters({
+        exportPdf: () => (seen.push('exporter called'), pdf.promise),
+      });
+      s.deps.alert = () => void seen.push(`alert with ${s.deps.exportProgress.getState().running.length}`);
+      s.files.saveBinaryFile.mockImplementation(async () => {
+        seen.push(`saved with ${s.deps.exportProgress.getState().running.join()}`);
+        return true;
+      });
+
+      const flow = exportDocument(s.deps, 'pdf', { doc: s.store.getState().doc, layout: 'L' });
+      await vi.waitFor(() => expect(seen).toContain('exporter called'));
+      expect(s.deps.exportProgress.getState().running).toEqual(['pdf']);
+      settle(pdf);
+      await flow;
+
+      expect(s.deps.exportProgress.getState().running).toEqual([]);
+      expect(seen).toEqual([
+        'drawn with pdf',
+        'exporter called',
+        ...(alerts.length ? ['alert with 0'] : ['saved with pdf']),
+      ]);
+    },
+  );
+
+  it('keeps showing while a second export runs after the first has ended', async () => {
+    const s = setupFlows();
+    const slow = deferred<Blob>();
+    s.deps.exporters = exporters({ exportPdf: () => slow.promise });
+    const source = { doc: s.store.getState().doc, layout: 'L' };
+    const pdf = exportDocument(s.deps, 'pdf', source);
+    await exportDocument(s.deps, 'svg', source);
+    expect(s.deps.exportProgress.getState().running).toEqual(['pdf']);
+    slow.resolve(new Blob(['%PDF-']));
+    await pdf;
+    expect(s.deps.exportProgress.getState().running).toEqual([]);
   });
 });

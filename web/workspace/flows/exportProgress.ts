@@ -1,0 +1,39 @@
+import { createStore, type StoreApi } from 'zustand/vanilla';
+import type { ExportKind } from './flowDependencies';
+
+/** The exports under way, in the order they began. */
+export interface ExportProgressState {
+  running: readonly ExportKind[];
+}
+
+export type ExportProgress = StoreApi<ExportProgressState>;
+
+export function createExportProgress(): ExportProgress {
+  return createStore<ExportProgressState>()(() => ({ running: [] }));
+}
+
+/** The page's own: the flows mark their exports in it and the progress sign shows it. */
+export const pageExportProgress = createExportProgress();
+
+/** Marks an export under way until the returned function is called. */
+export function beginExport(progress: ExportProgress, kind: ExportKind): () => void {
+  progress.setState((s) => ({ running: [...s.running, kind] }));
+  let ended = false;
+  return () => {
+    if (ended) return;
+    ended = true;
+    progress.setState((s) => {
+      const at = s.running.lastIndexOf(kind);
+      return { running: s.running.filter((_, i) => i !== at) };
+    });
+  };
+}
+
+/** How the sign names a kind. */
+export const EXPORT_FORMAT_NAMES: Readonly<Record<ExportKind, string>> = {
+  markdown: 'Markdown',
+  opml: 'OPML',
+  svg: 'SVG',
+  png: 'PNG',
+  pdf: 'PDF',
+};
