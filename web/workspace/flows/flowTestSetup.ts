@@ -44,7 +44,7 @@ export function setupFlows(first: MapDocument = createDocument('Plan')): FlowTes
     isDarkTheme: () => false,
     afterDrawing: (task) => task(),
     recent: {
-      recordRecent: (doc, name, source) =>
+      recordRecent: async (doc, name, source) =>
         void steps.push(`recent ${doc.id === store.getState().doc.id ? 'active' : doc.id} ${name} ${source}`),
       loadRecentDocument: (id) => recentCache.get(id) ?? null,
     },

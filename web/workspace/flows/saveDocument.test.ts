@@ -23,9 +23,9 @@ describe('saveDocument', () => {
     expect(parseDocument(s.files.saveTextFile.mock.calls[0][1])).toEqual(doc);
     expect(s.steps).toEqual([
       'recent active mind.qvplan save',
-      'recent-changed',
       'snapshot manual',
       'autosave-clear',
+      'recent-changed',
     ]);
     expect(activeTab(s).dirty).toBe(false);
     expect(s.alerts).toEqual([]);
@@ -90,6 +90,19 @@ describe('saveDocument', () => {
     const tabs = s.store.getState().tabs;
     expect(tabs.find((tab) => tab.id === saved.id)!.dirty).toBe(false);
     expect(s.store.getState().activeDocId).not.toBe(saved.id);
-    expect(s.steps).toEqual([`recent ${saved.id} Plan.qvplan save`, 'recent-changed', 'snapshot manual']);
+    expect(s.steps).toEqual([`recent ${saved.id} Plan.qvplan save`, 'snapshot manual', 'recent-changed']);
+  });
+
+  it('tells the Open menu of the change only once the recent entry is written', async () => {
+    const s = setupFlows();
+    const written = deferred<void>();
+    s.deps.recent.recordRecent = () => written.promise;
+    s.files.saveTextFile.mockResolvedValue(true);
+
+    await saveDocument(s.deps);
+    expect(s.steps).toEqual(['snapshot manual', 'autosave-clear']);
+    written.resolve();
+    await written.promise;
+    expect(s.steps).toEqual(['snapshot manual', 'autosave-clear', 'recent-changed']);
   });
 });

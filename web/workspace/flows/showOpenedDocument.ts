@@ -8,8 +8,7 @@ import type { FlowDependencies } from './flowDependencies';
 export function showOpenedDocument(deps: FlowDependencies, doc: MapDocument, name: string): void {
   deps.store.getState().openTab(doc);
   deps.afterDrawing(() => {
-    deps.recent.recordRecent(doc, name, 'open');
-    deps.notifyRecentChanged();
+    void deps.recent.recordRecent(doc, name, 'open').then(deps.notifyRecentChanged);
     deps.snapshots.takeSnapshot(doc, 'open');
   });
   deps.autosave.clear();
