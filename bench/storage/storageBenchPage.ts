@@ -3,22 +3,12 @@ import { generateStress } from '../../web/model/stress';
 import type { MapDocument } from '../../web/model/types';
 import { createAutosaveController, type AutosaveStore } from '../../web/storage/autosave/autosaveController';
 import type { PageStorage } from '../../web/storage/local/pageStorage';
-import { encodeUtf8 } from '../../web/storage/local/utf8';
 import { createRecentFiles } from '../../web/storage/recent/recentFiles';
-import { bytesToBase64, gzipSnapshotBytes } from '../../web/storage/snapshots/snapshotPayload';
 import { createSnapshotStore } from '../../web/storage/snapshots/snapshotStore';
-import {
-  FLOOR,
-  SAVE,
-  OPS,
-  UNCHANGED,
-  type Samples,
-  type StorageBench,
-  type SubjectResult,
-} from './storageBenchOps';
+import { FLOOR, SAVE, UNCHANGED, type Op, type StorageBench, type SubjectResult } from './storageBenchOps';
 
-// The page's timer is coarse (0.1 ms without cross-origin isolation): small documents repeat each
-// operation and report the time of one.
+// Small documents repeat each operation, so that one measured run is long beside the protocol's own
+// task around it; the report divides by the repeat.
 const REPEAT_BUDGET_TOPICS = 10_000;
 
 /** In memory, like for like at every size: a 100,000-topic record is larger than the origin's quota. */
@@ -57,65 +47,57 @@ function subject(size: number) {
   const { store, edit } = changingStore(generateStress(size));
   const autosave = createAutosaveController({ store, storage, intervalMs: 0 });
   autosave.start();
+  // The page's own encoder: its worker, as the editor uses it.
   const snapshots = createSnapshotStore({ storage });
   const recent = createRecentFiles({ storage });
-  const samples = Object.fromEntries(OPS.map((op) => [op, [] as number[]])) as Samples;
   const repeat = Math.max(1, Math.round(REPEAT_BUDGET_TOPICS / size));
   let unchangedWrites = 0;
-  let recorded = store.getState().doc;
+  let snapshotOf = store.getState().doc;
+  let recordOf = snapshotOf;
+  const copy = () => ({ ...store.getState().doc });
+  const snapshot = (doc: MapDocument) => snapshots.takeSnapshot((snapshotOf = doc), 'manual');
+  const record = (doc: MapDocument) => recent.recordRecent((recordOf = doc), 'stress.qvplan', 'save');
 
-  const time = (op: keyof Samples, fn: () => void) => {
-    const start = performance.now();
-    for (let i = 0; i < repeat; i += 1) fn();
-    samples[op].push((performance.now() - start) / repeat);
-  };
-
-  const round = () => {
-    edit();
-    const doc = store.getState().doc;
-    recorded = doc;
-    time(FLOOR, () => void JSON.stringify(doc));
-    time('autosave write', () => {
+  // A copy of the document each time, so that no operation reuses the text another one made.
+  const once: Record<Op, () => unknown> = {
+    [FLOOR]: () => JSON.stringify(store.getState().doc),
+    'autosave write': () => {
       edit();
       autosave.flush();
-    });
-    const before = storage.writes;
-    time(UNCHANGED, () => void autosave.flush());
-    unchangedWrites += storage.writes - before;
-    // A copy of the document each time, so that no operation reuses the text another one made.
-    time('snapshot', () => void snapshots.takeSnapshot({ ...doc }, 'manual'));
-    time('recent record', () => recent.recordRecent({ ...doc }, 'stress.qvplan', 'save'));
-    time(SAVE, () => {
-      const saved = { ...doc };
-      recent.recordRecent(saved, 'stress.qvplan', 'save');
-      snapshots.takeSnapshot(saved, 'manual');
-    });
-    let text = '';
-    let bytes: Uint8Array = new Uint8Array();
-    let gz: Uint8Array = new Uint8Array();
-    time('serializeDocument', () => void (text = serializeDocument(doc)));
-    time('UTF-8 encode', () => void (bytes = encodeUtf8(text)));
-    time('gzip level 6', () => void (gz = gzipSnapshotBytes(bytes, Date.now())));
-    time('base64', () => void bytesToBase64(gz));
+    },
+    [UNCHANGED]: () => {
+      const before = storage.writes;
+      autosave.flush();
+      unchangedWrites += storage.writes - before;
+    },
+    snapshot: () => snapshot(copy()),
+    'recent record': () => record(copy()),
+    [SAVE]: () => {
+      const saved = copy();
+      return Promise.all([record(saved), snapshot(saved)]);
+    },
+  };
+
+  const run = async (op: Op) => {
+    const start = performance.now();
+    for (let i = 0; i < repeat; i += 1) await once[op]();
+    return (performance.now() - start) / repeat;
   };
 
   const result = (): SubjectResult => {
-    const doc = recorded;
-    const [newest] = snapshots.listSnapshots(doc.id);
-    const restored = newest ? snapshots.loadSnapshotDocument(doc.id, newest.id) : null;
+    const [newest] = snapshots.listSnapshots(snapshotOf.id);
+    const restored = newest ? snapshots.loadSnapshotDocument(snapshotOf.id, newest.id) : null;
     const entry = recent.listRecent()[0];
     const sound =
       restored !== null &&
-      serializeDocument(restored) === serializeDocument(doc) &&
-      entry?.id === doc.id &&
-      entry.nodeCount === Object.keys(doc.nodes).length;
-    return { size, samples, unchangedWrites, sound };
+      serializeDocument(restored) === serializeDocument(snapshotOf) &&
+      entry?.id === recordOf.id &&
+      entry.size === new TextEncoder().encode(serializeDocument(recordOf)).length &&
+      entry.nodeCount === Object.keys(recordOf.nodes).length;
+    return { size, repeat, unchangedWrites, sound };
   };
-  const reset = () => {
-    for (const list of Object.values(samples)) list.length = 0;
-    unchangedWrites = 0;
-  };
-  return { round, reset, result };
+  const reset = () => void (unchangedWrites = 0);
+  return { run, reset, result };
 }
 
 let subjects: ReturnType<typeof subject>[] = [];
@@ -123,10 +105,9 @@ let subjects: ReturnType<typeof subject>[] = [];
 const bench: StorageBench = {
   prepare(sizes) {
     subjects = sizes.map(subject);
+    return subjects.map((sub) => sub.result());
   },
-  round() {
-    for (const sub of subjects) sub.round();
-  },
+  run: (index, op) => subjects[index].run(op),
   reset() {
     for (const sub of subjects) sub.reset();
   },

@@ -1,4 +1,5 @@
 // What the page keeps in local storage between runs: recent files, the autosave, snapshots and preferences.
+import { gunzipSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import type { OpenPageOptions } from './browser';
@@ -216,6 +217,7 @@ describe('history snapshots', () => {
     await openFromDisk(page, 'plan.qvplan', documentJson('d_plan', 'Plan'));
     await expect.poll(() => activeTitle(page)).toBe('Plan');
     await renameActiveTab(page, 'Keep me');
+    await expect.poll(() => stored(page, snapKey('d_plan'))).not.toBeNull();
     const before = await stored(page, snapKey('d_plan'));
     await refuseWrites(page, ['qv_plan:snap:']);
     await page.keyboard.press('Control+Shift+H');
@@ -232,6 +234,8 @@ describe('history snapshots', () => {
     const { page } = await start();
     await openFromDisk(page, 'plan.qvplan', documentJson('d_plan', 'Plan'));
     await expect.poll(() => activeTitle(page)).toBe('Plan');
+    await expect.poll(() => stored(page, snapKey('d_plan'))).not.toBeNull();
+    await expect.poll(() => stored(page, RECENT_KEY)).not.toBeNull();
     const [recentBefore, snapsBefore] = [
       await stored(page, RECENT_KEY),
       await stored(page, snapKey('d_plan')),
@@ -242,6 +246,51 @@ describe('history snapshots', () => {
     await expect.poll(() => page.locator('.qv-tab.is-dirty').count()).toBe(0);
     expect(await stored(page, RECENT_KEY)).toBe(recentBefore);
     expect(await stored(page, snapKey('d_plan'))).toBe(snapsBefore);
+  });
+});
+
+describe('the stored copies of a save', () => {
+  interface StoredSnapshot {
+    reason: string;
+    savedAt: number;
+    sizeBytes: number;
+    payload: string;
+  }
+  interface StoredRecent {
+    entries: { id: string; size: number; content?: string }[];
+  }
+
+  it("are made in the page policy's worker: the gzip header and base64 as stored, the indented file text", async () => {
+    const { page } = await start();
+    await openFromDisk(page, 'plan.qvplan', documentJson('d_plan', 'Plan', ['Draft', '计划 🌱 "quoted"']));
+    await expect.poll(() => activeTitle(page)).toBe('Plan');
+    await renameActiveTab(page, 'Plan saved');
+    await save(page);
+    const manual = async () =>
+      (await storedJson<StoredSnapshot[]>(page, snapKey('d_plan')))?.find((s) => s.reason === 'manual');
+    await expect.poll(manual).toBeDefined();
+    await expect
+      .poll(async () => (await storedJson<StoredRecent>(page, RECENT_KEY))?.entries[0]?.content ?? '')
+      .toContain('Plan saved');
+
+    const snapshot = (await manual())!;
+    expect(snapshot.payload).toMatch(/^[A-Za-z0-9+/]+={0,2}$/);
+    const gz = Buffer.from(snapshot.payload, 'base64');
+    expect(gz.length).toBe(snapshot.sizeBytes);
+    expect([...gz.subarray(0, 4)]).toEqual([0x1f, 0x8b, 8, 0]);
+    expect(gz.readUInt32LE(4)).toBe(Math.floor(snapshot.savedAt / 1000));
+    expect([gz[8], gz[9]]).toEqual([0, 3]);
+    const text = gunzipSync(gz).toString('utf8');
+    const [entry] = (await storedJson<StoredRecent>(page, RECENT_KEY))!.entries;
+    expect(entry.content).toBe(text);
+    expect(entry.size).toBe(Buffer.byteLength(text));
+    expect(text).toBe(JSON.stringify(JSON.parse(text), null, 2));
+    expect(JSON.parse(text)).toMatchObject({ id: 'd_plan', title: 'Plan saved' });
+    expect(text).toContain('计划 🌱 \\"quoted\\"');
+    // The encoding ran in the worker the page's policy admits, not in the page.
+    expect(page.workers().map((worker) => new URL(worker.url()).pathname)).toEqual([
+      expect.stringMatching(/\/assets\/documentEncoding\.worker-[\w-]+\.js$/),
+    ]);
   });
 });
 

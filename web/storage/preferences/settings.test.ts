@@ -76,12 +76,12 @@ describe('formatAutosaveInterval and the font size', () => {
   });
 });
 
-function setup(stored?: object, entries = 0) {
+async function setup(stored?: object, entries = 0) {
   const storage = new MemoryStorage(stored ? { [SETTINGS_STORAGE_KEY]: JSON.stringify(stored) } : {});
   const recent = createRecentFiles({ storage });
   recent.setRecentLimit(30);
   for (let i = 0; i < entries; i += 1)
-    recent.recordRecent({ ...docFrom({ r: [] }), id: `doc_${i}` }, 'x', 'open');
+    await recent.recordRecent({ ...docFrom({ r: [] }), id: `doc_${i}` }, 'x', 'open');
   const preferences = createPreferences({ storage, setRecentLimit: recent.setRecentLimit });
   const fontSize = () => document.documentElement.style.getPropertyValue('--node-font-size');
   const stored_ = () => JSON.parse(storage.getItem(SETTINGS_STORAGE_KEY) ?? 'null');
@@ -89,21 +89,21 @@ function setup(stored?: object, entries = 0) {
 }
 
 describe('the preferences of a run', () => {
-  it('applies the font size and trims the recent list at start', () => {
-    const { preferences, recent, fontSize } = setup(undefined, 12);
+  it('applies the font size and trims the recent list at start', async () => {
+    const { preferences, recent, fontSize } = await setup(undefined, 12);
     expect(preferences.applyAtStart()).toEqual(DEFAULT_SETTINGS);
     expect(fontSize()).toBe('14px');
     expect(recent.listRecent()).toHaveLength(10);
   });
 
-  it('trims to a stored limit of 12.7 as 12', () => {
-    const { preferences, recent } = setup({ recentLimit: 12.7 }, 15);
+  it('trims to a stored limit of 12.7 as 12', async () => {
+    const { preferences, recent } = await setup({ recentLimit: 12.7 }, 15);
     preferences.applyAtStart();
     expect(recent.listRecent()).toHaveLength(12);
   });
 
-  it('stores every change at once and applies only what it names', () => {
-    const { preferences, recent, fontSize, stored } = setup(undefined, 8);
+  it('stores every change at once and applies only what it names', async () => {
+    const { preferences, recent, fontSize, stored } = await setup(undefined, 8);
     preferences.applyAtStart();
     expect(preferences.update({ recentLimit: 5 })).toMatchObject({ recentLimit: 5 });
     expect(recent.listRecent().map((e) => e.id)).toEqual(['doc_7', 'doc_6', 'doc_5', 'doc_4', 'doc_3']);
@@ -115,8 +115,11 @@ describe('the preferences of a run', () => {
     expect(stored()).toEqual({ autosaveIntervalMs: 0, nodeFontSizePx: 18, recentLimit: 5 });
   });
 
-  it('resets to the defaults, keeping the language', () => {
-    const { preferences, recent, fontSize, stored } = setup({ nodeFontSizePx: 18, recentLimit: 20 }, 15);
+  it('resets to the defaults, keeping the language', async () => {
+    const { preferences, recent, fontSize, stored } = await setup(
+      { nodeFontSizePx: 18, recentLimit: 20 },
+      15,
+    );
     setLocale('zh');
     expect(preferences.reset()).toEqual(DEFAULT_SETTINGS);
     expect(stored()).toEqual(DEFAULT_SETTINGS);
@@ -125,8 +128,8 @@ describe('the preferences of a run', () => {
     expect(getLocale()).toBe('zh');
   });
 
-  it('keeps a refused change for the run, warns, and leaves the stored record as it was', () => {
-    const { preferences, storage } = setup({ nodeFontSizePx: 13 });
+  it('keeps a refused change for the run, warns, and leaves the stored record as it was', async () => {
+    const { preferences, storage } = await setup({ nodeFontSizePx: 13 });
     const before = storage.getItem(SETTINGS_STORAGE_KEY);
     storage.refuseWrites((key) => key === SETTINGS_STORAGE_KEY);
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});

@@ -4,6 +4,8 @@ import { serializeDocument } from '../../model/documentJson';
 import { docFrom } from '../../model/testing/fixtures';
 import type { MapDocument } from '../../model/types';
 import { MemoryStorage } from '../local/testing/memoryStorage';
+import { runEncodeJob, type FileCopy } from '../snapshots/documentEncoding';
+import type { DocumentEncoder } from '../snapshots/documentEncoder';
 import { createRecentFiles, RECENT_CONTENT_MAX_BYTES, RECENT_STORAGE_KEY } from './recentFiles';
 
 const NOW = 1_700_000_000_000;
@@ -33,10 +35,10 @@ beforeEach(() => setLocale('en'));
 afterEach(() => vi.restoreAllMocks());
 
 describe('recordRecent', () => {
-  it('writes one entry with its keys in order and the cached copy', () => {
+  it('writes one entry with its keys in order and the cached copy', async () => {
     const { recent, stored } = setup();
     const doc = docWith('doc_1');
-    recent.recordRecent(doc, 'plan.qvplan', 'save');
+    await recent.recordRecent(doc, 'plan.qvplan', 'save');
     const [entry] = stored().entries;
     expect(Object.keys(entry)).toEqual([
       'id',
@@ -53,12 +55,12 @@ describe('recordRecent', () => {
     expect(stored()).toEqual({ entries: [entry] });
   });
 
-  it('moves a document recorded again to the top with its new name, source and time', () => {
+  it('moves a document recorded again to the top with its new name, source and time', async () => {
     const { recent, advance } = setup();
-    recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
-    recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'open');
+    await recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
+    await recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'open');
     advance(5000);
-    recent.recordRecent(docWith('doc_1'), 'renamed.qvplan', 'save');
+    await recent.recordRecent(docWith('doc_1'), 'renamed.qvplan', 'save');
     const entries = recent.listRecent();
     expect(entries.map((e) => [e.id, e.name, e.source, e.savedAt])).toEqual([
       ['doc_1', 'renamed.qvplan', 'save', NOW + 5000],
@@ -66,22 +68,22 @@ describe('recordRecent', () => {
     ]);
   });
 
-  it('keeps the stored limit, ten when none is set, dropping the oldest', () => {
+  it('keeps the stored limit, ten when none is set, dropping the oldest', async () => {
     const { recent } = setup();
-    for (let i = 0; i < 11; i += 1) recent.recordRecent(docWith(`doc_${i}`), 'x.qvplan', 'open');
+    for (let i = 0; i < 11; i += 1) await recent.recordRecent(docWith(`doc_${i}`), 'x.qvplan', 'open');
     expect(recent.listRecent().map((e) => e.id)).toEqual(
       Array.from({ length: 10 }, (_, i) => `doc_${10 - i}`),
     );
     recent.setRecentLimit(3);
-    recent.recordRecent(docWith('doc_new'), 'x.qvplan', 'open');
+    await recent.recordRecent(docWith('doc_new'), 'x.qvplan', 'open');
     expect(recent.listRecent().map((e) => e.id)).toEqual(['doc_new', 'doc_10', 'doc_9']);
   });
 
-  it('stores an empty title as the untitled message of the language of that moment', () => {
+  it('stores an empty title as the untitled message of the language of that moment', async () => {
     const { recent } = setup();
-    recent.recordRecent(docWith('doc_en', ''), 'mind.qvplan', 'save');
+    await recent.recordRecent(docWith('doc_en', ''), 'mind.qvplan', 'save');
     setLocale('zh');
-    recent.recordRecent(docWith('doc_zh', ''), 'mind.qvplan', 'save');
+    await recent.recordRecent(docWith('doc_zh', ''), 'mind.qvplan', 'save');
     setLocale('en');
     expect(recent.listRecent().map((e) => e.title)).toEqual(['未命名文档', 'Untitled Document']);
   });
@@ -89,16 +91,74 @@ describe('recordRecent', () => {
   it.each([
     [RECENT_CONTENT_MAX_BYTES, true],
     [RECENT_CONTENT_MAX_BYTES + 1, false],
-  ])('measures the cached copy in UTF-8 bytes: %i bytes keeps it: %s', (bytes, kept) => {
+  ])('measures the cached copy in UTF-8 bytes: %i bytes keeps it: %s', async (bytes, kept) => {
     const { recent } = setup();
     const doc = docOfUtf8Size(bytes);
     // Far fewer UTF-16 units than bytes: a length in characters would keep both.
     expect(serializeDocument(doc).length).toBeLessThan(RECENT_CONTENT_MAX_BYTES / 2);
-    recent.recordRecent(doc, 'big.qvplan', 'save');
+    await recent.recordRecent(doc, 'big.qvplan', 'save');
     const [entry] = recent.listRecent();
     expect(entry.size).toBe(bytes);
     expect('content' in entry).toBe(kept);
     expect(recent.loadRecentDocument('doc_big') !== null).toBe(kept);
+  });
+});
+
+/** Real copies, each handed over only when the test says, so that records can finish out of order. */
+function heldSetup() {
+  const held: (() => void)[] = [];
+  const encoder: DocumentEncoder = {
+    snapshotPayload: () => Promise.reject(new Error('not used')),
+    fileCopy: (json, maxBytes) =>
+      new Promise<FileCopy>((resolve) =>
+        held.push(() => resolve(runEncodeJob({ kind: 'copy', json, maxBytes }) as FileCopy)),
+      ),
+  };
+  const storage = new MemoryStorage();
+  let now = NOW;
+  const recent = createRecentFiles({ storage, now: () => (now += 1000), encoder });
+  return { recent, held };
+}
+
+describe('records whose copy takes a while', () => {
+  it('land in the order asked for, each with the document and the time of asking', async () => {
+    const { recent, held } = heldSetup();
+    const first = recent.recordRecent(docWith('doc_1', 'first'), 'a.qvplan', 'open');
+    const again = recent.recordRecent(docWith('doc_1', 'again'), 'b.qvplan', 'save');
+    const other = recent.recordRecent(docWith('doc_2'), 'c.qvplan', 'open');
+    held.reverse().forEach((hand) => hand());
+    await Promise.all([first, again, other]);
+    expect(recent.listRecent().map((e) => [e.id, e.title, e.name, e.savedAt])).toEqual([
+      ['doc_2', 'Title doc_2', 'c.qvplan', NOW + 3000],
+      ['doc_1', 'again', 'b.qvplan', NOW + 2000],
+    ]);
+    expect(recent.loadRecentDocument('doc_1')).toEqual(docWith('doc_1', 'again'));
+  });
+
+  it('asked for before the entry was removed or the list cleared do not bring it back', async () => {
+    const { recent, held } = heldSetup();
+    const removed = recent.recordRecent(docWith('doc_1'), 'a.qvplan', 'open');
+    recent.removeRecent('doc_1');
+    const cleared = recent.recordRecent(docWith('doc_2'), 'b.qvplan', 'open');
+    recent.clearRecent();
+    const later = recent.recordRecent(docWith('doc_1'), 'c.qvplan', 'save');
+    held.forEach((hand) => hand());
+    await Promise.all([removed, cleared, later]);
+    expect(recent.listRecent().map((e) => [e.id, e.name])).toEqual([['doc_1', 'c.qvplan']]);
+  });
+
+  it('that fail are logged, write nothing and do not hold back the next', async () => {
+    const { recent, stored, storage } = setup();
+    await recent.recordRecent(docWith('doc_1'), 'a.qvplan', 'open');
+    const before = storage.snapshot();
+    const cyclic = docWith('doc_cyclic') as MapDocument & { self?: unknown };
+    cyclic.self = cyclic;
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    await expect(recent.recordRecent(cyclic, 'x.qvplan', 'save')).resolves.toBeUndefined();
+    expect(warn).toHaveBeenCalledWith('[recent] write failed', expect.any(TypeError));
+    expect(storage.snapshot()).toEqual(before);
+    await recent.recordRecent(docWith('doc_2'), 'b.qvplan', 'open');
+    expect(stored().entries.map((e: { id: string }) => e.id)).toEqual(['doc_2', 'doc_1']);
   });
 });
 
@@ -109,29 +169,29 @@ describe('reading the stored list', () => {
     ['an object without entries', '{"items": []}', []],
     ['a number', '42', []],
     ['entries that are not a list', '{"entries": {}}', []],
-  ])('reads %s as an empty list', (_name, text, entries) => {
+  ])('reads %s as an empty list', async (_name, text, entries) => {
     const { recent } = setup(text === null ? {} : { [RECENT_STORAGE_KEY]: text });
     expect(recent.loadRecentState()).toEqual({ entries });
     expect(recent.listRecent()).toEqual([]);
   });
 
-  it('returns a valid record as stored, unknown keys included', () => {
+  it('returns a valid record as stored, unknown keys included', async () => {
     const state = { entries: [], meta: { limit: 4, theme: 'x' }, extra: true };
     const { recent } = setup({ [RECENT_STORAGE_KEY]: JSON.stringify(state) });
     expect(recent.loadRecentState()).toEqual(state);
   });
 
-  it('takes a bare stored list as the entries and stores the whole record at the next write', () => {
+  it('takes a bare stored list as the entries and stores the whole record at the next write', async () => {
     const { recent, stored } = setup();
-    recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
+    await recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
     const entries = stored().entries;
     const { recent: again, stored: storedAgain } = setup({ [RECENT_STORAGE_KEY]: JSON.stringify(entries) });
     expect(again.listRecent()).toEqual(entries);
-    again.recordRecent(docWith('doc_2'), 'two.qvplan', 'open');
+    await again.recordRecent(docWith('doc_2'), 'two.qvplan', 'open');
     expect(storedAgain().entries.map((e: { id: string }) => e.id)).toEqual(['doc_2', 'doc_1']);
   });
 
-  it('lists only entries it can show and open, and drops the rest at the next write', () => {
+  it('lists only entries it can show and open, and drops the rest at the next write', async () => {
     const good = { id: 'doc_1', title: 'T', name: 'n', size: 1, nodeCount: 1, savedAt: 1, source: 'open' };
     const state = { entries: [null, 7, { id: 'doc_x', title: { nested: true } }, good] };
     const { recent, stored } = setup({ [RECENT_STORAGE_KEY]: JSON.stringify(state) });
@@ -146,14 +206,14 @@ describe('an entry whose stored time is not a number', () => {
     ['a string', '"yesterday"'],
     ['missing', undefined],
     ['too large for a number', '1e999'],
-  ])('is listed, opened and kept when it is %s', (_name, savedAt) => {
+  ])('is listed, opened and kept when it is %s', async (_name, savedAt) => {
     const time = savedAt === undefined ? '' : `"savedAt":${savedAt},`;
     const content = JSON.stringify(serializeDocument(docWith('doc_1')));
     const text = `[{"id":"doc_1","title":"T","name":"n","size":1,"nodeCount":3,${time}"source":"open","content":${content}}]`;
     const { recent, stored } = setup({ [RECENT_STORAGE_KEY]: text });
     expect(recent.listRecent().map((e) => e.id)).toEqual(['doc_1']);
     expect(recent.loadRecentDocument('doc_1')?.id).toBe('doc_1');
-    recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'open');
+    await recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'open');
     expect(stored().entries.map((e: { id: string }) => e.id)).toEqual(['doc_2', 'doc_1']);
   });
 });
@@ -165,15 +225,15 @@ describe('the list length and removal', () => {
     [7.9, 7],
     [12, 12],
     [Number.NaN, 10],
-  ])('setRecentLimit(%s) stores %s', (n, limit) => {
+  ])('setRecentLimit(%s) stores %s', async (n, limit) => {
     const { recent, stored } = setup();
     recent.setRecentLimit(n);
     expect(stored().meta).toEqual({ limit });
   });
 
-  it('trims at once, keeps other meta keys and writes even when nothing changed', () => {
+  it('trims at once, keeps other meta keys and writes even when nothing changed', async () => {
     const { recent, storage, stored } = setup();
-    for (let i = 0; i < 8; i += 1) recent.recordRecent(docWith(`doc_${i}`), 'x.qvplan', 'open');
+    for (let i = 0; i < 8; i += 1) await recent.recordRecent(docWith(`doc_${i}`), 'x.qvplan', 'open');
     storage.setItem(RECENT_STORAGE_KEY, JSON.stringify({ ...stored(), meta: { limit: 10, other: 'kept' } }));
     recent.setRecentLimit(5);
     expect(recent.listRecent().map((e) => e.id)).toEqual(['doc_7', 'doc_6', 'doc_5', 'doc_4', 'doc_3']);
@@ -183,11 +243,11 @@ describe('the list length and removal', () => {
     expect(storage.writes.length).toBe(writes + 1);
   });
 
-  it('removes one entry and clears the list, keeping the limit', () => {
+  it('removes one entry and clears the list, keeping the limit', async () => {
     const { recent, stored } = setup();
     recent.setRecentLimit(4);
-    recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
-    recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'open');
+    await recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
+    await recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'open');
     recent.removeRecent('doc_1');
     expect(recent.listRecent().map((e) => e.id)).toEqual(['doc_2']);
     recent.clearRecent();
@@ -196,10 +256,10 @@ describe('the list length and removal', () => {
 });
 
 describe('opening from the cached copy', () => {
-  it('gives the document as it was recorded, or null for a missing, stale or corrupted copy', () => {
+  it('gives the document as it was recorded, or null for a missing, stale or corrupted copy', async () => {
     const { recent, storage, stored } = setup();
     const doc = docWith('doc_1');
-    recent.recordRecent(doc, 'one.qvplan', 'open');
+    await recent.recordRecent(doc, 'one.qvplan', 'open');
     expect(recent.loadRecentDocument('doc_1')).toEqual(doc);
     expect(recent.loadRecentDocument('doc_unknown')).toBeNull();
     const [entry] = stored().entries;
@@ -214,12 +274,12 @@ describe('opening from the cached copy', () => {
 });
 
 describe('a full local storage', () => {
-  it('stores the list again without cached copies: every entry stays, now stale', () => {
+  it('stores the list again without cached copies: every entry stays, now stale', async () => {
     const { recent, storage } = setup();
-    recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
+    await recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
     storage.refuseWrites((_key, value) => value.includes('"content"'));
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'save');
+    await recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'save');
     const entries = recent.listRecent();
     expect(entries.map((e) => [e.id, 'content' in e])).toEqual([
       ['doc_2', false],
@@ -228,13 +288,13 @@ describe('a full local storage', () => {
     expect(warn).not.toHaveBeenCalled();
   });
 
-  it('leaves the stored list as it was when that fails too, warns once and never throws', () => {
+  it('leaves the stored list as it was when that fails too, warns once and never throws', async () => {
     const { recent, storage } = setup();
-    recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
+    await recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
     const before = storage.snapshot();
     storage.refuseWrites(() => true);
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    const writes: (() => void)[] = [
+    const writes: (() => unknown)[] = [
       () => recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'save'),
       () => recent.removeRecent('doc_1'),
       () => recent.clearRecent(),
@@ -242,7 +302,9 @@ describe('a full local storage', () => {
     ];
     for (const write of writes) {
       warn.mockClear();
-      expect(write).not.toThrow();
+      let done: unknown;
+      expect(() => (done = write())).not.toThrow();
+      await done;
       expect(warn).toHaveBeenCalledTimes(1);
       expect(warn.mock.calls[0]).toEqual([
         '[recent] write failed',
@@ -253,7 +315,7 @@ describe('a full local storage', () => {
     }
   });
 
-  it('reads a storage that refuses reading as an empty list', () => {
+  it('reads a storage that refuses reading as an empty list', async () => {
     const recent = createRecentFiles({
       storage: {
         getItem: () => {
@@ -264,6 +326,6 @@ describe('a full local storage', () => {
       },
     });
     expect(recent.listRecent()).toEqual([]);
-    expect(() => recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open')).not.toThrow();
+    await expect(recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open')).resolves.toBeUndefined();
   });
 });

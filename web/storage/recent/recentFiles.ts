@@ -4,8 +4,8 @@ import { t } from '../../i18n';
 import { parseDocument } from '../../model/documentJson';
 import type { MapDocument } from '../../model/types';
 import { isRecord, pageLocalStorage, readStoredJson, type PageStorage } from '../local/pageStorage';
-import { documentText } from '../local/documentText';
-import { utf8Length } from '../local/utf8';
+import { compactJson, documentEncoder, type DocumentEncoder } from '../snapshots/documentEncoder';
+import type { FileCopy } from '../snapshots/documentEncoding';
 import { formatByteSize, formatRelativeTime } from './recentText';
 
 export const RECENT_STORAGE_KEY = 'qv_plan:recent:v1';
@@ -39,6 +39,7 @@ export interface RecentState {
 export interface RecentFilesOptions {
   storage?: PageStorage;
   now?: () => number;
+  encoder?: DocumentEncoder;
 }
 
 /** Rounded down and clamped to 1..30; a value that is not a number gives the default. */
@@ -77,7 +78,18 @@ function withoutContent({ content: _content, ...entry }: RecentEntry): RecentEnt
   return entry;
 }
 
-export function createRecentFiles({ storage = pageLocalStorage, now = Date.now }: RecentFilesOptions = {}) {
+export function createRecentFiles({
+  storage = pageLocalStorage,
+  now = Date.now,
+  encoder = documentEncoder,
+}: RecentFilesOptions = {}) {
+  // Records land in the order they were asked for. One asked before a removal of its entry or a clearing
+  // of the list, and not yet written, is dropped: the user removed it after it was recorded.
+  let written: Promise<unknown> = Promise.resolve();
+  let asked = 0;
+  let clearedAt = 0;
+  const removedAt = new Map<string, number>();
+
   function loadRecentState(): RecentState {
     const value = readStoredJson(storage, RECENT_STORAGE_KEY);
     if (Array.isArray(value)) return { entries: value as RecentEntry[] };
@@ -111,35 +123,54 @@ export function createRecentFiles({ storage = pageLocalStorage, now = Date.now }
     return entriesOf(loadRecentState());
   }
 
-  /** Never throws: the flows call it after the user's file was written or opened. */
-  function recordRecent(doc: MapDocument, name: string, source: RecentSource): void {
+  /**
+   * Records the document as it is now; the entry is written once its file text is made. Never rejects:
+   * the flows call it after the user's file was written or opened.
+   */
+  function recordRecent(doc: MapDocument, name: string, source: RecentSource): Promise<void> {
+    const order = ++asked;
+    let copy: Promise<FileCopy>;
+    let entry: RecentEntry;
     try {
-      const content = documentText(doc);
-      const size = utf8Length(content);
-      const state = loadRecentState();
-      const entry: RecentEntry = {
+      copy = encoder.fileCopy(compactJson(doc), RECENT_CONTENT_MAX_BYTES);
+      entry = {
         id: doc.id,
         title: typeof doc.title === 'string' && doc.title !== '' ? doc.title : t('common.untitledDoc'),
         name,
-        size,
+        size: 0,
         nodeCount: Object.keys(doc.nodes).length,
         savedAt: now(),
         source,
       };
-      if (size <= RECENT_CONTENT_MAX_BYTES) entry.content = content;
-      const others = entriesOf(state).filter((other) => other.id !== doc.id);
-      writeRecentState({ ...state, entries: [entry, ...others].slice(0, limitOf(state)) });
     } catch (error) {
       console.warn('[recent] write failed', error);
+      return Promise.resolve();
     }
+    // Handled below once the earlier records are written; until then it must not count as unhandled.
+    copy.catch(() => {});
+    const recorded = written
+      .then(() => copy)
+      .then(({ size, content }) => {
+        if (order < clearedAt || order < (removedAt.get(entry.id) ?? 0)) return;
+        entry.size = size;
+        if (content !== undefined) entry.content = content;
+        const state = loadRecentState();
+        const others = entriesOf(state).filter((other) => other.id !== entry.id);
+        writeRecentState({ ...state, entries: [entry, ...others].slice(0, limitOf(state)) });
+      })
+      .catch((error: unknown) => console.warn('[recent] write failed', error));
+    written = recorded;
+    return recorded;
   }
 
   function removeRecent(id: string): void {
+    removedAt.set(id, ++asked);
     const state = loadRecentState();
     writeRecentState({ ...state, entries: entriesOf(state).filter((entry) => entry.id !== id) });
   }
 
   function clearRecent(): void {
+    clearedAt = ++asked;
     writeRecentState({ ...loadRecentState(), entries: [] });
   }
 

@@ -47,11 +47,11 @@ describe('HistoryModal', () => {
     expect(screen.queryByRole('button', { name: 'Clear All' })).toBeNull();
   });
 
-  it('lists the active document snapshots newest first with their badge, title and facts', () => {
+  it('lists the active document snapshots newest first with their badge, title and facts', async () => {
     const { snapshots, view } = setup();
-    snapshots.takeSnapshot(version('first'), 'open');
-    snapshots.takeSnapshot({ ...version(''), title: '' }, 'manual');
-    snapshots.takeSnapshot(version('other doc', 'doc_b'), 'manual');
+    await snapshots.takeSnapshot(version('first'), 'open');
+    await snapshots.takeSnapshot({ ...version(''), title: '' }, 'manual');
+    await snapshots.takeSnapshot(version('other doc', 'doc_b'), 'manual');
     const stored = snapshots.listSnapshots('doc_a');
     render(view());
     expect(rowTitles()).toEqual(['Untitled', 'first']);
@@ -74,9 +74,9 @@ describe('HistoryModal', () => {
     ['missing', undefined],
     ['null, as a lost number is written', null],
     ['too large for a number', '1e999'],
-  ])('shows a snapshot whose stored time is %s, without an age or a date', (_name, savedAt) => {
+  ])('shows a snapshot whose stored time is %s, without an age or a date', async (_name, savedAt) => {
     const { snapshots, storage, view } = setup();
-    snapshots.takeSnapshot(version('x'), 'open');
+    await snapshots.takeSnapshot(version('x'), 'open');
     const [snapshot] = JSON.parse(storage.getItem(snapshotKey('doc_a'))!);
     const text = JSON.stringify([{ ...snapshot, savedAt }]).replace('"1e999"', '1e999');
     storage.setItem(snapshotKey('doc_a'), text);
@@ -87,9 +87,9 @@ describe('HistoryModal', () => {
     expect(meta).toHaveLength(2);
   });
 
-  it('shows an empty badge for a reason it does not know', () => {
+  it('shows an empty badge for a reason it does not know', async () => {
     const { snapshots, storage, view } = setup();
-    snapshots.takeSnapshot(version('x'), 'open');
+    await snapshots.takeSnapshot(version('x'), 'open');
     const list = JSON.parse(storage.getItem(snapshotKey('doc_a'))!);
     storage.setItem(snapshotKey('doc_a'), JSON.stringify([{ ...list[0], reason: 'later' }]));
     render(view());
@@ -100,9 +100,9 @@ describe('HistoryModal', () => {
     ]);
   });
 
-  it('restores: backs up the current document, hands over the chosen one and closes', () => {
+  it('restores: backs up the current document, hands over the chosen one and closes', async () => {
     const { snapshots, handlers, view } = setup();
-    snapshots.takeSnapshot(version('old'), 'manual');
+    await snapshots.takeSnapshot(version('old'), 'manual');
     render(view());
     fireEvent.click(screen.getByRole('button', { name: 'Restore' }));
     expect(handlers.onRestore).toHaveBeenCalledWith(version('old'));
@@ -113,9 +113,9 @@ describe('HistoryModal', () => {
     ]);
   });
 
-  it('refuses a corrupted snapshot with the alert, lists the backup and stays open', () => {
+  it('refuses a corrupted snapshot with the alert, lists the backup and stays open', async () => {
     const { snapshots, storage, handlers, view } = setup();
-    snapshots.takeSnapshot(version('old'), 'manual');
+    await snapshots.takeSnapshot(version('old'), 'manual');
     const list = JSON.parse(storage.getItem(snapshotKey('doc_a'))!);
     storage.setItem(snapshotKey('doc_a'), JSON.stringify([{ ...list[0], payload: '!!!' }]));
     vi.spyOn(console, 'warn').mockImplementation(() => {});
@@ -127,9 +127,9 @@ describe('HistoryModal', () => {
     expect(rowTitles()).toEqual(['current', 'old']);
   });
 
-  it('does not restore when the backup cannot be stored, and says why', () => {
+  it('does not restore when the backup cannot be stored, and says why', async () => {
     const { snapshots, storage, handlers, view } = setup();
-    snapshots.takeSnapshot(version('old'), 'manual');
+    await snapshots.takeSnapshot(version('old'), 'manual');
     storage.refuseWrites(() => true);
     render(view());
     fireEvent.click(screen.getByRole('button', { name: 'Restore' }));
@@ -138,10 +138,10 @@ describe('HistoryModal', () => {
     expect(rowTitles()).toEqual(['old']);
   });
 
-  it('deletes at once, and clears all only after the confirmation', () => {
+  it('deletes at once, and clears all only after the confirmation', async () => {
     const { snapshots, storage, handlers, view } = setup();
-    snapshots.takeSnapshot(version('one'), 'open');
-    snapshots.takeSnapshot(version('two'), 'manual');
+    await snapshots.takeSnapshot(version('one'), 'open');
+    await snapshots.takeSnapshot(version('two'), 'manual');
     render(view());
     fireEvent.click(within(rows()[0]).getByRole('button', { name: 'Delete' }));
     expect(handlers.confirm).not.toHaveBeenCalled();
@@ -157,9 +157,9 @@ describe('HistoryModal', () => {
     expect(storage.getItem(snapshotKey('doc_a'))).toBeNull();
   });
 
-  it('reads the list again when the active document changes, and follows the language', () => {
+  it('reads the list again when the active document changes, and follows the language', async () => {
     const { snapshots, view } = setup();
-    snapshots.takeSnapshot(version('in b', 'doc_b'), 'open');
+    await snapshots.takeSnapshot(version('in b', 'doc_b'), 'open');
     const { rerender } = render(view());
     expect(rows()).toHaveLength(0);
     rerender(view({ doc: version('b now', 'doc_b') }));

@@ -2,6 +2,9 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { docFrom } from '../../model/testing/fixtures';
 import type { MapDocument } from '../../model/types';
 import { MemoryStorage } from '../local/testing/memoryStorage';
+import { runEncodeJob } from './documentEncoding';
+import type { DocumentEncoder } from './documentEncoder';
+import type { EncodedPayload } from './snapshotPayload';
 import { restoreFromSnapshot } from './restoreSnapshot';
 import { createSnapshotStore, MAX_SNAPSHOTS, snapshotKey, type SnapshotReason } from './snapshotStore';
 
@@ -26,9 +29,9 @@ function setup(start = new Date(2026, 5, 15, 9, 0).getTime()) {
 afterEach(() => vi.restoreAllMocks());
 
 describe('takeSnapshot', () => {
-  it('stores the snapshot with its keys in order and returns it without the payload', () => {
+  it('stores the snapshot with its keys in order and returns it without the payload', async () => {
     const { storage, take } = setup();
-    const info = take('first', 'manual');
+    const info = await take('first', 'manual');
     const [stored] = JSON.parse(storage.getItem(KEY)!);
     expect(Object.keys(stored)).toEqual([
       'id',
@@ -51,21 +54,21 @@ describe('takeSnapshot', () => {
     });
   });
 
-  it('keeps one "manual" snapshot per local day, the newest, and a second after midnight', () => {
+  it('keeps one "manual" snapshot per local day, the newest, and a second after midnight', async () => {
     const { take, at, reasons } = setup();
     at(new Date(2026, 5, 15, 0, 0, 0, 0).getTime());
-    take('morning', 'manual');
+    await take('morning', 'manual');
     at(new Date(2026, 5, 15, 12, 0).getTime());
-    take('noon', 'manual');
+    await take('noon', 'manual');
     at(new Date(2026, 5, 15, 23, 59, 59, 999).getTime());
-    take('night', 'manual');
+    await take('night', 'manual');
     expect(reasons()).toEqual(['manual:night']);
     at(new Date(2026, 5, 16, 0, 0, 0, 0).getTime());
-    take('next day', 'manual');
+    await take('next day', 'manual');
     expect(reasons()).toEqual(['manual:next day', 'manual:night']);
   });
 
-  it('keeps an "open" and a "manual" snapshot of one day side by side, and every "pre-restore" one', () => {
+  it('keeps an "open" and a "manual" snapshot of one day side by side, and every "pre-restore" one', async () => {
     const { take, advance, reasons } = setup();
     for (const [text, reason] of [
       ['o1', 'open'],
@@ -75,28 +78,28 @@ describe('takeSnapshot', () => {
       ['p2', 'pre-restore'],
       ['m2', 'manual'],
     ] as const) {
-      take(text, reason);
+      await take(text, reason);
       advance(60_000);
     }
     expect(reasons()).toEqual(['manual:m2', 'pre-restore:p2', 'open:o2', 'pre-restore:p1']);
   });
 
-  it('keeps the 20 newest, the new one ahead of any taken in the same millisecond', () => {
+  it('keeps the 20 newest, the new one ahead of any taken in the same millisecond', async () => {
     const { take, snapshots } = setup();
-    for (let i = 0; i < MAX_SNAPSHOTS + 5; i += 1) take(`v${i}`, 'pre-restore');
+    for (let i = 0; i < MAX_SNAPSHOTS + 5; i += 1) await take(`v${i}`, 'pre-restore');
     const list = snapshots.listSnapshots('doc_a');
     expect(list).toHaveLength(MAX_SNAPSHOTS);
     expect(list[0].title).toBe(`v${MAX_SNAPSHOTS + 4}`);
     expect(list.at(-1)!.title).toBe('v5');
   });
 
-  it('leaves the stored list as it was when the storage refuses it, and never throws', () => {
+  it('leaves the stored list as it was when the storage refuses it, and never throws', async () => {
     const { take, storage } = setup();
-    take('kept', 'manual');
+    await take('kept', 'manual');
     const before = storage.snapshot();
     storage.refuseWrites(() => true);
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    expect(take('refused', 'open')).toBeNull();
+    expect(await take('refused', 'open')).toBeNull();
     expect(storage.snapshot()).toEqual(before);
     expect(warn).toHaveBeenCalledWith(
       '[snapshots] write failed',
@@ -105,34 +108,78 @@ describe('takeSnapshot', () => {
   });
 });
 
+/** Real payloads, each handed over only when the test says, so that encodings can finish out of order. */
+function heldEncoder() {
+  const held: (() => void)[] = [];
+  const encoder: DocumentEncoder = {
+    snapshotPayload: (json, savedAt) =>
+      new Promise<EncodedPayload>((resolve) =>
+        held.push(() => resolve(runEncodeJob({ kind: 'snapshot', json, savedAt }) as EncodedPayload)),
+      ),
+    fileCopy: () => Promise.reject(new Error('not used')),
+  };
+  return { encoder, held };
+}
+
+describe('snapshots whose encoding takes a while', () => {
+  it('are stored in the order asked for, so the day keeps the newest "manual" one, of the document as asked', async () => {
+    const storage = new MemoryStorage();
+    let now = new Date(2026, 5, 15, 9, 0).getTime();
+    const { encoder, held } = heldEncoder();
+    const snapshots = createSnapshotStore({ storage, now: () => (now += 1000), encoder });
+    const first = snapshots.takeSnapshot(version('first save'), 'manual');
+    const second = snapshots.takeSnapshot(version('second save'), 'manual');
+    held[1]();
+    held[0]();
+    await Promise.all([first, second]);
+    const list = snapshots.listSnapshots('doc_a');
+    expect(list.map((s) => `${s.reason}:${s.title}`)).toEqual(['manual:second save']);
+    expect(snapshots.loadSnapshotDocument('doc_a', list[0].id)).toEqual(version('second save'));
+  });
+
+  it('that fail are logged, store nothing and do not hold back the next', async () => {
+    const { take, snapshots, reasons } = setup();
+    await take('kept', 'open');
+    const cyclic = version('cyclic') as MapDocument & { self?: unknown };
+    cyclic.self = cyclic;
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const failed = snapshots.takeSnapshot(cyclic, 'manual');
+    const next = take('next', 'pre-restore');
+    await expect(failed).resolves.toBeNull();
+    expect(warn).toHaveBeenCalledWith('[snapshots] write failed', expect.any(TypeError));
+    await expect(next).resolves.toMatchObject({ title: 'next' });
+    expect(reasons()).toEqual(['pre-restore:next', 'open:kept']);
+  });
+});
+
 describe('reading, deleting and clearing', () => {
   it.each([
     ['nothing stored', null],
     ['text that is not JSON', '[{"id":'],
     ['an object', '{"id":"snap_1"}'],
-  ])('reads %s as an empty list, and the next snapshot replaces it', (_name, text) => {
+  ])('reads %s as an empty list, and the next snapshot replaces it', async (_name, text) => {
     const { storage, snapshots, take } = setup();
     if (text !== null) storage.setItem(KEY, text);
     expect(snapshots.loadSnapshots('doc_a')).toEqual([]);
-    take('fresh', 'open');
+    await take('fresh', 'open');
     expect(snapshots.listSnapshots('doc_a').map((s) => s.title)).toEqual(['fresh']);
   });
 
-  it('lists only rows it can show and restore', () => {
+  it('lists only rows it can show and restore', async () => {
     const { storage, snapshots, take } = setup();
-    take('good', 'open');
+    await take('good', 'open');
     const [good] = JSON.parse(storage.getItem(KEY)!);
     storage.setItem(KEY, JSON.stringify([null, { ...good, id: 'snap_bad', title: { x: 1 } }, good]));
     expect(snapshots.listSnapshots('doc_a').map((s) => s.id)).toEqual([good.id]);
   });
 
-  it('lists and keeps a snapshot whose stored time is not a number, after the dated ones', () => {
+  it('lists and keeps a snapshot whose stored time is not a number, after the dated ones', async () => {
     const { storage, snapshots, take, advance } = setup();
-    take('undated', 'open');
+    await take('undated', 'open');
     const [undated] = JSON.parse(storage.getItem(KEY)!);
     storage.setItem(KEY, JSON.stringify([{ ...undated, savedAt: 'yesterday' }]));
     advance(60_000);
-    take('dated', 'open');
+    await take('dated', 'open');
     expect(snapshots.listSnapshots('doc_a').map((s) => [s.title, s.savedAt])).toEqual([
       ['dated', expect.any(Number)],
       ['undated', 'yesterday'],
@@ -140,25 +187,25 @@ describe('reading, deleting and clearing', () => {
     expect(snapshots.loadSnapshotDocument('doc_a', undated.id)?.title).toBe('undated');
   });
 
-  it('deletes one snapshot, and removes the key with the last', () => {
+  it('deletes one snapshot, and removes the key with the last', async () => {
     const { storage, snapshots, take, advance } = setup();
-    const first = take('one', 'open')!;
+    const first = (await take('one', 'open'))!;
     advance(1000);
-    const second = take('two', 'manual')!;
+    const second = (await take('two', 'manual'))!;
     snapshots.deleteSnapshot('doc_a', first.id);
     expect(snapshots.listSnapshots('doc_a').map((s) => s.id)).toEqual([second.id]);
     snapshots.deleteSnapshot('doc_a', second.id);
     expect(storage.getItem(KEY)).toBeNull();
-    take('three', 'open');
+    await take('three', 'open');
     snapshots.clearSnapshots('doc_a');
     expect(storage.getItem(KEY)).toBeNull();
   });
 
-  it('keeps every snapshot when the storage refuses a deletion', () => {
+  it('keeps every snapshot when the storage refuses a deletion', async () => {
     const { storage, snapshots, take, advance } = setup();
-    const first = take('one', 'open')!;
+    const first = (await take('one', 'open'))!;
     advance(1000);
-    take('two', 'manual');
+    await take('two', 'manual');
     const before = storage.snapshot();
     storage.refuseWrites(() => true);
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
@@ -170,30 +217,30 @@ describe('reading, deleting and clearing', () => {
     expect(storage.snapshot()).toEqual(before);
   });
 
-  it('keeps other documents apart', () => {
+  it('keeps other documents apart', async () => {
     const { snapshots, take } = setup();
-    take('a', 'open');
-    snapshots.takeSnapshot({ ...version('b'), id: 'doc_b' }, 'open');
+    await take('a', 'open');
+    await snapshots.takeSnapshot({ ...version('b'), id: 'doc_b' }, 'open');
     snapshots.clearSnapshots('doc_b');
     expect(snapshots.listSnapshots('doc_a')).toHaveLength(1);
   });
 });
 
 describe('restoreFromSnapshot', () => {
-  it('gives the chosen document and adds a "pre-restore" snapshot of the current one', () => {
+  it('gives the chosen document and adds a "pre-restore" snapshot of the current one', async () => {
     const { snapshots, take, advance, reasons } = setup();
-    const old = take('old', 'manual')!;
+    const old = (await take('old', 'manual'))!;
     advance(1000);
     const outcome = restoreFromSnapshot(snapshots, version('current'), old.id);
     expect(outcome).toEqual({ kind: 'restored', doc: version('old') });
     expect(reasons()).toEqual(['pre-restore:current', 'manual:old']);
   });
 
-  it('restores the oldest of a full list, which the backup then pushes out', () => {
+  it('restores the oldest of a full list, which the backup then pushes out', async () => {
     const { snapshots, take, advance } = setup();
     const ids: string[] = [];
     for (let i = 0; i < MAX_SNAPSHOTS; i += 1) {
-      ids.push(take(`v${i}`, 'pre-restore')!.id);
+      ids.push((await take(`v${i}`, 'pre-restore'))!.id);
       advance(1000);
     }
     const outcome = restoreFromSnapshot(snapshots, version('current'), ids[0]);
@@ -202,9 +249,9 @@ describe('restoreFromSnapshot', () => {
     expect(list.map((s) => s.title)).toEqual(['current', ...ids.slice(1).map((_, i) => `v${19 - i}`)]);
   });
 
-  it('after 21 restores holds 20 snapshots', () => {
+  it('after 21 restores holds 20 snapshots', async () => {
     const { snapshots, take, advance } = setup();
-    const first = take('base', 'manual')!;
+    const first = (await take('base', 'manual'))!;
     for (let i = 0; i < 21; i += 1) {
       advance(1000);
       const list = snapshots.listSnapshots('doc_a');
@@ -214,9 +261,9 @@ describe('restoreFromSnapshot', () => {
     expect(snapshots.listSnapshots('doc_a')).toHaveLength(MAX_SNAPSHOTS);
   });
 
-  it('reports a corrupted snapshot after storing the backup, and keeps the snapshot listed', () => {
+  it('reports a corrupted snapshot after storing the backup, and keeps the snapshot listed', async () => {
     const { storage, snapshots, take, advance, reasons } = setup();
-    const bad = take('bad', 'manual')!;
+    const bad = (await take('bad', 'manual'))!;
     const list = JSON.parse(storage.getItem(KEY)!);
     list[0].payload = 'not gzip at all';
     storage.setItem(KEY, JSON.stringify(list));
@@ -228,9 +275,9 @@ describe('restoreFromSnapshot', () => {
     expect(restoreFromSnapshot(snapshots, version('current'), 'snap_missing')).toEqual({ kind: 'corrupted' });
   });
 
-  it('does not go ahead when the backup cannot be stored, and names the reason', () => {
+  it('does not go ahead when the backup cannot be stored, and names the reason', async () => {
     const { storage, snapshots, take } = setup();
-    const old = take('old', 'manual')!;
+    const old = (await take('old', 'manual'))!;
     const before = storage.snapshot();
     storage.refuseWrites(() => true);
     expect(restoreFromSnapshot(snapshots, version('current'), old.id)).toEqual({

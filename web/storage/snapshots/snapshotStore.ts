@@ -3,7 +3,8 @@ import { newSnapshotId } from '../../model/ids';
 import type { MapDocument } from '../../model/types';
 import { isRecord, pageLocalStorage, readStoredJson, type PageStorage } from '../local/pageStorage';
 import { isKnownTime } from '../recent/recentText';
-import { decodeSnapshotPayload, encodeSnapshotPayload } from './snapshotPayload';
+import { compactJson, documentEncoder, type DocumentEncoder } from './documentEncoder';
+import { decodeSnapshotPayload, encodeSnapshotPayload, type EncodedPayload } from './snapshotPayload';
 
 export const SNAPSHOT_KEY_PREFIX = 'qv_plan:snap:';
 export const MAX_SNAPSHOTS = 20;
@@ -69,13 +70,19 @@ export interface SnapshotStoreOptions {
   storage?: PageStorage;
   now?: () => number;
   newId?: () => string;
+  encoder?: DocumentEncoder;
 }
 
 export function createSnapshotStore({
   storage = pageLocalStorage,
   now = Date.now,
   newId = newSnapshotId,
+  encoder = documentEncoder,
 }: SnapshotStoreOptions = {}) {
+  // Snapshots are stored in the order they were asked for, however long each one's encoding takes, so the
+  // newest of a day is the one kept.
+  let written: Promise<unknown> = Promise.resolve();
+
   /** The stored list as it stands: empty when missing, not JSON or not a list. */
   function loadSnapshots(docId: string): unknown[] {
     const value = readStoredJson(storage, snapshotKey(docId));
@@ -98,10 +105,13 @@ export function createSnapshotStore({
     }
   }
 
-  /** Throws when the snapshot could not be made or stored; nothing stored changes then. */
-  function takeSnapshotOrThrow(doc: MapDocument, reason: SnapshotReason): SnapshotInfo {
-    const savedAt = now();
-    const { payload, sizeBytes } = encodeSnapshotPayload(doc, savedAt);
+  /** Throws when the list could not be stored; nothing stored changes then. */
+  function storeSnapshot(
+    doc: MapDocument,
+    reason: SnapshotReason,
+    savedAt: number,
+    { payload, sizeBytes }: EncodedPayload,
+  ): SnapshotInfo {
     const snapshot: Snapshot = {
       id: newId(),
       docId: doc.id,
@@ -122,14 +132,38 @@ export function createSnapshotStore({
     return infoOf(snapshot);
   }
 
-  /** Never throws into a flow: a failure is logged and gives null. */
-  function takeSnapshot(doc: MapDocument, reason: SnapshotReason): SnapshotInfo | null {
+  /**
+   * At once, in the page: for the copy a restore must have stored before it goes on. Throws when the
+   * snapshot could not be made or stored; nothing stored changes then.
+   */
+  function takeSnapshotOrThrow(doc: MapDocument, reason: SnapshotReason): SnapshotInfo {
+    const savedAt = now();
+    return storeSnapshot(doc, reason, savedAt, encodeSnapshotPayload(doc, savedAt));
+  }
+
+  /**
+   * Of the document as it is now, stored once its payload is made. Never rejects into a flow: a failure
+   * is logged and gives null.
+   */
+  function takeSnapshot(doc: MapDocument, reason: SnapshotReason): Promise<SnapshotInfo | null> {
+    let encoded: Promise<EncodedPayload>;
+    const savedAt = now();
     try {
-      return takeSnapshotOrThrow(doc, reason);
+      encoded = encoder.snapshotPayload(compactJson(doc), savedAt);
     } catch (error) {
-      console.warn('[snapshots] write failed', error);
-      return null;
+      encoded = Promise.reject(error);
     }
+    // Handled below once the earlier snapshots are stored; until then it must not count as unhandled.
+    encoded.catch(() => {});
+    const taken = written
+      .then(() => encoded)
+      .then((payload) => storeSnapshot(doc, reason, savedAt, payload))
+      .catch((error: unknown) => {
+        console.warn('[snapshots] write failed', error);
+        return null;
+      });
+    written = taken;
+    return taken;
   }
 
   function listSnapshots(docId: string): SnapshotInfo[] {

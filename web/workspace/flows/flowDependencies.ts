@@ -19,7 +19,8 @@ export type RecentSource = 'open' | 'save';
 export type SnapshotReason = 'open' | 'manual' | 'pre-restore';
 
 export interface RecentFilesSeam {
-  recordRecent(doc: MapDocument, name: string, source: RecentSource): void;
+  /** Settles, never rejecting, once the entry is written or its write has failed. */
+  recordRecent(doc: MapDocument, name: string, source: RecentSource): Promise<void>;
   /** The entry's cached copy read as a document, or null when there is none that reads. */
   loadRecentDocument(id: string): MapDocument | null;
 }
@@ -99,7 +100,7 @@ export function dispatchRecentChanged(): void {
 
 /** Stand-ins until the recent files, snapshots, autosave, import, export and image intake are built. */
 export const laterSeams: LaterSeams = {
-  recent: { recordRecent: () => {}, loadRecentDocument: () => null },
+  recent: { recordRecent: async () => {}, loadRecentDocument: () => null },
   snapshots: { takeSnapshot: () => {} },
   autosave: { clear: () => {} },
   importers: null,

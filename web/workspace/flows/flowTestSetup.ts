@@ -46,7 +46,7 @@ export function setupFlows(first: MapDocument = createDocument('Plan')): FlowTes
     afterDrawing: (task) => task(),
     exportProgress: createExportProgress(),
     recent: {
-      recordRecent: (doc, name, source) =>
+      recordRecent: async (doc, name, source) =>
         void steps.push(`recent ${doc.id === store.getState().doc.id ? 'active' : doc.id} ${name} ${source}`),
       loadRecentDocument: (id) => recentCache.get(id) ?? null,
     },

@@ -28,9 +28,9 @@ describe('importDocument', () => {
     expect(s.store.getState().tabs.map((tab) => tab.title)).toEqual(['Plan', 'Notes']);
     expect(s.steps).toEqual([
       'recent active notes.md open',
-      'recent-changed',
       'snapshot open',
       'autosave-clear',
+      'recent-changed',
     ]);
   });
 

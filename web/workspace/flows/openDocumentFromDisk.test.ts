@@ -19,9 +19,9 @@ describe('openDocumentFromDisk', () => {
     expect(state.doc).toEqual(file);
     expect(s.steps).toEqual([
       'recent active roadmap.qvplan open',
-      'recent-changed',
       'snapshot open',
       'autosave-clear',
+      'recent-changed',
     ]);
   });
 
@@ -61,6 +61,7 @@ describe('openDocumentFromDisk', () => {
 
     s.store.getState().rename(file.rootId, 'Edited before the frame');
     held.forEach((task) => task());
+    await Promise.resolve();
     expect(s.steps).toEqual(['autosave-clear', 'recent active roadmap.qvplan open', 'recent-changed']);
     expect(recorded).toEqual([file.nodes[file.rootId].text]);
   });
@@ -133,19 +134,20 @@ describe('openDocumentFromDisk', () => {
 });
 
 describe('openRecentDocument', () => {
-  it('opens the cached copy under the suggested name, snapshot before the change event', () => {
+  it('opens the cached copy under the suggested name, snapshot before the change event', async () => {
     const s = setupFlows();
     const cached = createDocument('');
     s.recentCache.set(cached.id, cached);
 
     openRecentDocument(s.deps, cached.id);
+    await Promise.resolve();
 
     expect(s.store.getState().activeDocId).toBe(cached.id);
     expect(s.steps).toEqual([
       'recent active mind.qvplan open',
       'snapshot open',
-      'recent-changed',
       'autosave-clear',
+      'recent-changed',
     ]);
   });
 

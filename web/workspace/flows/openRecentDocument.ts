@@ -13,9 +13,9 @@ export function openRecentDocument(deps: FlowDependencies, id: string): void {
   deps.store.getState().openTab(doc);
   // The map comes first: the cached copy and the snapshot of what was opened follow its drawing.
   deps.afterDrawing(() => {
-    deps.recent.recordRecent(doc, suggestedFileName(doc.title, 'qvplan'), 'open');
+    const recorded = deps.recent.recordRecent(doc, suggestedFileName(doc.title, 'qvplan'), 'open');
     deps.snapshots.takeSnapshot(doc, 'open');
-    deps.notifyRecentChanged();
+    void recorded.then(deps.notifyRecentChanged);
   });
   deps.autosave.clear();
 }

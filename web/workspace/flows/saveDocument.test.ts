@@ -7,53 +7,38 @@ const activeTab = (s: ReturnType<typeof setupFlows>) =>
   s.store.getState().tabs.find((tab) => tab.id === s.store.getState().activeDocId)!;
 
 describe('saveDocument', () => {
-  it('suggests "mind.qvplan" for an empty title, writes the JSON and records the written save', async () => {
-    const s = setupFlows(createDocument(''));
-    editActive(s.store);
-    const doc = s.store.getState().doc;
-    s.files.saveTextFile.mockResolvedValue(true);
+  it.each([
+    ['an empty title', () => createDocument('')],
+    [
+      'no title in its file',
+      () => parseDocument(JSON.stringify({ ...createDocument('x'), title: undefined })),
+    ],
+  ])(
+    'suggests "mind.qvplan" for a document with %s, writes the JSON and records the save',
+    async (_, made) => {
+      const s = setupFlows(made());
+      editActive(s.store);
+      const doc = s.store.getState().doc;
+      s.files.saveTextFile.mockResolvedValue(true);
 
-    await saveDocument(s.deps);
+      await saveDocument(s.deps);
 
-    expect(s.files.saveTextFile).toHaveBeenCalledWith(
-      'mind.qvplan',
-      serializeDocument(doc),
-      'application/json',
-    );
-    expect(parseDocument(s.files.saveTextFile.mock.calls[0][1])).toEqual(doc);
-    expect(s.steps).toEqual([
-      'recent active mind.qvplan save',
-      'recent-changed',
-      'snapshot manual',
-      'autosave-clear',
-    ]);
-    expect(activeTab(s).dirty).toBe(false);
-    expect(s.alerts).toEqual([]);
-  });
-
-  it('saves a document whose file has no title as "mind.qvplan" and records the save', async () => {
-    const s = setupFlows(parseDocument(JSON.stringify({ ...createDocument('x'), title: undefined })));
-    editActive(s.store);
-    const doc = s.store.getState().doc;
-    expect(doc.title).toBeUndefined();
-    s.files.saveTextFile.mockResolvedValue(true);
-
-    await saveDocument(s.deps);
-
-    expect(s.files.saveTextFile).toHaveBeenCalledWith(
-      'mind.qvplan',
-      serializeDocument(doc),
-      'application/json',
-    );
-    expect(s.steps).toEqual([
-      'recent active mind.qvplan save',
-      'recent-changed',
-      'snapshot manual',
-      'autosave-clear',
-    ]);
-    expect(activeTab(s).dirty).toBe(false);
-    expect(s.alerts).toEqual([]);
-  });
+      expect(s.files.saveTextFile).toHaveBeenCalledWith(
+        'mind.qvplan',
+        serializeDocument(doc),
+        'application/json',
+      );
+      expect(parseDocument(s.files.saveTextFile.mock.calls[0][1])).toEqual(doc);
+      expect(s.steps).toEqual([
+        'recent active mind.qvplan save',
+        'snapshot manual',
+        'autosave-clear',
+        'recent-changed',
+      ]);
+      expect(activeTab(s).dirty).toBe(false);
+      expect(s.alerts).toEqual([]);
+    },
+  );
 
   it('suggests a safe name built from the title', async () => {
     const s = setupFlows(createDocument('Q3/Q4 plan'));
@@ -114,6 +99,19 @@ describe('saveDocument', () => {
     const tabs = s.store.getState().tabs;
     expect(tabs.find((tab) => tab.id === saved.id)!.dirty).toBe(false);
     expect(s.store.getState().activeDocId).not.toBe(saved.id);
-    expect(s.steps).toEqual([`recent ${saved.id} Plan.qvplan save`, 'recent-changed', 'snapshot manual']);
+    expect(s.steps).toEqual([`recent ${saved.id} Plan.qvplan save`, 'snapshot manual', 'recent-changed']);
+  });
+
+  it('tells the Open menu of the change only once the recent entry is written', async () => {
+    const s = setupFlows();
+    const written = deferred<void>();
+    s.deps.recent.recordRecent = () => written.promise;
+    s.files.saveTextFile.mockResolvedValue(true);
+
+    await saveDocument(s.deps);
+    expect(s.steps).toEqual(['snapshot manual', 'autosave-clear']);
+    written.resolve();
+    await written.promise;
+    expect(s.steps).toEqual(['snapshot manual', 'autosave-clear', 'recent-changed']);
   });
 });

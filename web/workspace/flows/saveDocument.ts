@@ -17,8 +17,7 @@ export async function saveDocument(deps: FlowDependencies): Promise<void> {
   const state = deps.store.getState();
   // An edit made while the dialog was open is not in the file: the tab must stay dirty.
   if (documentOfTab(state, doc.id) !== doc) return;
-  deps.recent.recordRecent(doc, name, 'save');
-  deps.notifyRecentChanged();
+  void deps.recent.recordRecent(doc, name, 'save').then(deps.notifyRecentChanged);
   deps.snapshots.takeSnapshot(doc, 'manual');
   state.markSaved(doc.id);
   // The autosave slot holds the active document; when another tab became active it is not this one's copy.

@@ -10,8 +10,7 @@ export function showOpenedDocument(deps: FlowDependencies, opened: MapDocument, 
   deps.store.getState().openTab(opened);
   const doc = deps.store.getState().doc;
   deps.afterDrawing(() => {
-    deps.recent.recordRecent(doc, name, 'open');
-    deps.notifyRecentChanged();
+    void deps.recent.recordRecent(doc, name, 'open').then(deps.notifyRecentChanged);
     deps.snapshots.takeSnapshot(doc, 'open');
   });
   deps.autosave.clear();
