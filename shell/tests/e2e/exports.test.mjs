@@ -86,7 +86,7 @@ function stressDocumentText(count) {
     add(`b${b}`, 'root', `Branch ${b + 1}`, { side: b < 4 ? 'right' : 'left' });
     queue.push(`b${b}`);
   }
-  for (let made = 9; queue.length > 0 && made < count; ) {
+  for (let made = 9; queue.length > 0 && made < count;) {
     const parent = queue.shift();
     for (let k = 0; k < 2 + (made % 3) && made < count; k++, made++) {
       add(`t${made}`, parent, `Topic ${made}`);
@@ -114,7 +114,7 @@ function decodedPngSize(png) {
   const height = png.readUInt32BE(20);
   const channels = { 2: 3, 6: 4 }[png[25]];
   const idat = [];
-  for (let at = 8; at < png.length; ) {
+  for (let at = 8; at < png.length;) {
     const length = png.readUInt32BE(at);
     if (png.toString('latin1', at + 4, at + 8) === 'IDAT') idat.push(png.subarray(at + 8, at + 8 + length));
     at += 12 + length;
@@ -127,19 +127,32 @@ test('PNG and PDF of a 10,000-topic map are written whole at a legible scale', a
   const file = join(dir, 'stress.qvplan');
   writeFileSync(file, stressDocumentText(10_001));
   assert.ok(
-    await shell.exec(`setTimeout(() => document.querySelector('.qv-open-menu > button').click(), 50); return true;`),
+    await shell.exec(
+      `setTimeout(() => document.querySelector('.qv-open-menu > button').click(), 50); return true;`,
+    ),
   );
-  await waitFor('the Open menu', () => shell.exec("return !!document.querySelector('.qv-open-menu__primary')"));
+  await waitFor('the Open menu', () =>
+    shell.exec("return !!document.querySelector('.qv-open-menu__primary')"),
+  );
   assert.ok(
-    await shell.exec(`setTimeout(() => document.querySelector('.qv-open-menu__primary').click(), 50); return true;`),
+    await shell.exec(
+      `setTimeout(() => document.querySelector('.qv-open-menu__primary').click(), 50); return true;`,
+    ),
   );
   await waitFor('the "Open" dialog', () => windowsNamed('Open')[0]);
   await sleep(1000);
   await answerFileChooser('Open', file);
-  await waitFor('the stress map', () => shell.exec("return document.querySelectorAll('.qv-tab').length === 2"), 60_000);
+  await waitFor(
+    'the stress map',
+    () => shell.exec("return document.querySelectorAll('.qv-tab').length === 2"),
+    60_000,
+  );
 
   const svg = (await exportThroughDialog('Export SVG', 'stress', 'svg', 120_000)).toString('utf8');
-  const picture = { width: Number(/width="(\d+)"/.exec(svg)[1]), height: Number(/height="(\d+)"/.exec(svg)[1]) };
+  const picture = {
+    width: Number(/width="(\d+)"/.exec(svg)[1]),
+    height: Number(/height="(\d+)"/.exec(svg)[1]),
+  };
   const png = decodedPngSize(await exportThroughDialog('Export PNG', 'stress', 'png', 600_000));
   const scale = png.height / picture.height;
   assert.ok(scale >= 0.5 && scale < 2, `scale ${scale}`);
