@@ -82,9 +82,11 @@ function subject(n: number): Subject {
 function round({ text, store, samples }: Subject): void {
   const rootId = store.getState().doc.rootId;
   let texts: string[] = [];
+  const steps = store.getState().history.undo.length;
   const parse = timed(() => void (texts = parseNodeList(text)));
   const add = timed(() => void store.getState().aiAddChildren(rootId, texts));
   if (store.getState().doc.nodes[rootId].children.length < texts.length) throw new Error('topics not added');
+  if (store.getState().history.undo.length !== steps + 1) throw new Error('not one undo step');
   samples.parseNodeList.push(parse);
   samples.aiAddChildren.push(add);
   samples['parse + add'].push(parse + add);
@@ -107,7 +109,7 @@ test('assistant reply parsed and added in one step, against reply length', () =>
   for (let i = 0; i < ROUNDS; i += 1) for (const sub of subjects) round(sub);
 
   const table: Record<string, Record<string, string>> = {};
-  let worst = 0;
+  const growths: { from: number; to: number; growth: number }[] = [];
   for (const op of OPS) {
     const line: Record<string, string> = {};
     subjects.forEach((sub, i) => {
@@ -115,7 +117,7 @@ test('assistant reply parsed and added in one step, against reply length', () =>
       line[`${sub.n} ms`] = value.toFixed(3);
       if (i > 0) {
         const growth = value / median(subjects[i - 1].samples[op]);
-        if (op === 'parse + add') worst = Math.max(worst, growth);
+        if (op === 'parse + add') growths.push({ from: subjects[i - 1].n, to: sub.n, growth });
         line[`×${subjects[i - 1].n}→${sub.n}`] = growth.toFixed(1);
       }
     });
@@ -132,6 +134,10 @@ test('assistant reply parsed and added in one step, against reply length', () =>
   console.table(table);
   console.log('parse + add against its floor:');
   console.table(ratio);
+  for (const { from, to, growth } of growths) {
+    console.log(`Growth of parse + add from ${from} to ${to} lines: ${growth.toFixed(1)} (target ≤ 12)`);
+  }
+  const worst = Math.max(...growths.map((g) => g.growth));
   console.log(`Largest growth of parse + add per tenfold: ${worst.toFixed(1)} (target ≤ 12)`);
 });
 

@@ -280,6 +280,10 @@ describe('topic ids that are reserved words in a file', () => {
       },
     ],
     ['collapsing it', (store, id) => store.getState().toggleCollapse(id)],
+    [
+      'the assistant adding children to it',
+      (store, id) => void store.getState().aiAddChildren(id, ['x', 'y']),
+    ],
   ];
 
   it.each(['constructor', '__proto__'].flatMap((id) => edits.map(([name, edit]) => ({ id, name, edit }))))(

@@ -51,6 +51,44 @@ export interface EditHistory {
 
 export type EditFunction = (draft: Draft<MapDocument>) => void;
 
+/**
+ * An edit that states its result and its patches itself. A working copy tracks every key it is given
+ * one by one, which for thousands of new topics costs many times the edit; patches written as the
+ * result is built cost no more than the result. Like a working copy's result, `next` and every
+ * record new in it are frozen.
+ */
+export interface ComputedChange {
+  next: MapDocument;
+  patches: Patch[];
+  inverse: Patch[];
+}
+
+/**
+ * Puts `value` at `key` of `copy`, a fresh copy of `record` found at `path`, and writes the patches
+ * that change as the working copy would: none, and false, when the value is already there.
+ */
+export function putKey(
+  change: Pick<ComputedChange, 'patches' | 'inverse'>,
+  record: object,
+  copy: object,
+  key: string,
+  value: unknown,
+  path: Patch['path'],
+): boolean {
+  const had = Object.hasOwn(record, key);
+  const old: unknown = had ? (record as Record<string, unknown>)[key] : undefined;
+  if (had && Object.is(old, value)) return false;
+  (copy as Record<string, unknown>)[key] = value;
+  if (had) {
+    change.patches.push({ op: 'replace', path, value });
+    change.inverse.push({ op: 'replace', path, value: old });
+  } else {
+    change.patches.push({ op: 'add', path, value });
+    change.inverse.push({ op: 'remove', path });
+  }
+  return true;
+}
+
 export function emptyHistory(): EditHistory {
   return { undo: [], redo: [] };
 }
@@ -107,6 +145,17 @@ export function recordChange(
   now: number = Date.now(),
 ): { next: MapDocument; entry: HistoryEntry | null } {
   const [next, patches, inverse] = produceWithPatches(doc, edit);
+  return recordComputedChange(doc, kind, { next, patches, inverse }, nodeId, now);
+}
+
+/** `recordChange` for an edit that brings its result and patches. */
+export function recordComputedChange(
+  doc: MapDocument,
+  kind: EditKind,
+  { next, patches, inverse }: ComputedChange,
+  nodeId?: string,
+  now: number = Date.now(),
+): { next: MapDocument; entry: HistoryEntry | null } {
   // Identity matters: the dirty rule and the autosave see "no change" only as the same object.
   if (patches.length === 0) return { next: doc, entry: null };
   const entry: HistoryEntry = {

@@ -3,7 +3,14 @@ import { editActions } from './actions/editPlans';
 import type { EditContext, EditOutcome } from './actions/plan';
 import { createDocument } from './document';
 import { attachDirtyRule } from './dirtyRule';
-import { applyHistoryPatches, emptyHistory, pushHistory, recordChange, type Patch } from './history';
+import {
+  applyHistoryPatches,
+  emptyHistory,
+  pushHistory,
+  recordChange,
+  recordComputedChange,
+  type Patch,
+} from './history';
 import { generateSample } from './sample';
 import { touchDocument } from './tree';
 import type { DocData, DocState } from './storeTypes';
@@ -55,7 +62,9 @@ export function createDocStore(doc: MapDocument = generateSample()) {
       const ctx = context();
       const outcome = plan(ctx);
       if (outcome.refused) return outcome.result;
-      const { next, entry } = recordChange(ctx.doc, outcome.kind, outcome.edit, outcome.nodeId, ctx.now);
+      const { next, entry } = outcome.change
+        ? recordComputedChange(ctx.doc, outcome.kind, outcome.change, outcome.nodeId, ctx.now)
+        : recordChange(ctx.doc, outcome.kind, outcome.edit, outcome.nodeId, ctx.now);
       if (!entry) return outcome.result;
       const change: Partial<DocData> = { doc: next, history: pushHistory(get().history, entry) };
       if (outcome.selectedIds) change.selectedIds = new Set(outcome.selectedIds);

@@ -1,5 +1,6 @@
 import type { Draft } from 'immer';
 import { APP_VERSION } from './document';
+import { putKey, type ComputedChange } from './history';
 import type { MapDocument, MapNode } from './types';
 
 // Documents read from files may break the invariants (dangling ids, cycles, missing children or
@@ -72,6 +73,23 @@ export function touchNode(node: Draft<MapNode>, now: number): void {
 export function touchDocument(doc: Draft<MapDocument>, now: number): void {
   if (typeof doc.meta === 'object' && doc.meta !== null) doc.meta.updatedAt = now;
   else doc.meta = { createdAt: now, updatedAt: now, appVersion: APP_VERSION };
+}
+
+/** `touchDocument` on `next`, a fresh copy of `doc`: its patches go to `change`, a new meta is frozen. */
+export function touchCopiedDocument(
+  change: Pick<ComputedChange, 'patches' | 'inverse'>,
+  doc: MapDocument,
+  next: MapDocument,
+  now: number,
+): void {
+  if (typeof doc.meta === 'object' && doc.meta !== null) {
+    const meta = { ...doc.meta };
+    if (putKey(change, doc.meta, meta, 'updatedAt', now, ['meta', 'updatedAt']))
+      next.meta = Object.freeze(meta);
+  } else {
+    const meta = Object.freeze({ createdAt: now, updatedAt: now, appVersion: APP_VERSION });
+    putKey(change, doc, next, 'meta', meta, ['meta']);
+  }
 }
 
 /** The draft's `children`, created when a file left it out. */

@@ -1,4 +1,4 @@
-import type { EditFunction, EditKind } from '../history';
+import type { ComputedChange, EditFunction, EditKind } from '../history';
 import type { MapDocument } from '../types';
 
 /** What an editing action sees: the active document, the selection and one clock reading. */
@@ -8,16 +8,22 @@ export interface EditContext {
   now: number;
 }
 
-/** An accepted edit: recorded as one history entry, with the selection it leaves behind. */
-export interface EditPlan<R> {
+interface AcceptedEdit<R> {
   refused?: false;
   kind: EditKind;
   nodeId?: string;
-  edit: EditFunction;
   selectedIds?: readonly string[];
   editingId?: string | null;
   result: R;
 }
+
+/**
+ * An accepted edit: recorded as one history entry, with the selection it leaves behind. The edit
+ * alters a working copy (`edit`), or, where it adds too many records for one, is already worked out
+ * with its patches (`change`).
+ */
+export type EditPlan<R> = AcceptedEdit<R> &
+  ({ edit: EditFunction; change?: undefined } | { change: ComputedChange; edit?: undefined });
 
 export interface Refusal<R> {
   refused: true;
