@@ -20,6 +20,16 @@ const KEPT_LINES = 20;
 /** Ours against the engine's floor, at every figure. */
 const FLOOR_TARGET = 1.25;
 const FRAME_BUDGET_MS = 1000 / 60;
+/** What the engine needs for a floor within the frame budget, and what was tried on a machine without a GPU. */
+const FLOOR_NOTE = [
+  'note: without a GPU the program sets the hardware acceleration policy "never", under which the engine',
+  'paints without compositing: every new transform repaints the whole window-sized layer on the CPU, so the',
+  'floor follows the area drawn, near the display rate at a small scale and several frames at scale 1. A layer',
+  'that moves at the display rate needs the compositing mode on a GPU. Tried here under that policy:',
+  'WEBKIT_DISABLE_COMPOSITING_MODE=1, WEBKIT_FORCE_COMPOSITING_MODE=1 and WEBKIT_SKIA_CPU_PAINTING_THREADS=0',
+  "and 8: none changed the web process's threads (no compositor, no painting threads) nor the figures beyond",
+  'the noise of a loaded machine; the policy "always" (compositing through software GL) is the other choice.',
+];
 
 export interface DesktopFigures {
   fitScale: number;
@@ -78,8 +88,7 @@ export async function startDesktop(scratch: string): Promise<DesktopRunner | { r
     if (line.startsWith(RESULT)) {
       const figures = JSON.parse(line.slice(RESULT.length)) as Omit<DesktopFigures, 'load'>;
       pending?.resolve({ ...figures, load: loadavg()[0] });
-    }
-    else if (line.startsWith(FAILED)) pending?.reject(new Error(line.slice(FAILED.length)));
+    } else if (line.startsWith(FAILED)) pending?.reject(new Error(line.slice(FAILED.length)));
     else return keep(line);
     pending = null;
   });
@@ -142,12 +151,14 @@ const ms = (x: number) => (Number.isFinite(x) ? x.toFixed(1) : '-');
  * Ours in the desktop program beside the engine's floor page in the same web view, per map, scale and
  * gesture, with the ratio against its target and the machine's load during the rounds.
  */
-export function desktopReport(maps: Array<{ size: number; figures: DesktopFigures; rounds: number }>): string {
+export function desktopReport(
+  maps: Array<{ size: number; figures: DesktopFigures; rounds: number }>,
+): string {
   const cols = (a: string, b: string, c: string, d: string, e: string, f: string) =>
     `${a.padEnd(34)}${b.padStart(11)}${c.padStart(11)}${d.padStart(11)}${e.padStart(11)}${f.padStart(8)}`;
   const out = [
     '',
-    'Desktop program (WebKitGTK under Xvfb): ours beside the engine\'s floor, a page of the same web view that',
+    "Desktop program (WebKitGTK under Xvfb): ours beside the engine's floor, a page of the same web view that",
     'moves one window-sized layer of 50 boxes by a new transform each frame (median of the rounds; frame ms;',
     `target: ours / floor at most ${FLOOR_TARGET.toFixed(2)} at every figure)`,
     cols('map, scale, gesture', 'ours med', 'floor med', 'ours p95', 'floor p95', 'ratio'),
@@ -176,5 +187,6 @@ export function desktopReport(maps: Array<{ size: number; figures: DesktopFigure
     `ratios above ${FLOOR_TARGET.toFixed(2)}: ${over.length === 0 ? 'none' : over.join('; ')}`,
     `floor above ${ms(FRAME_BUDGET_MS)} ms: ${floorOver.length === 0 ? 'none' : floorOver.join('; ')}`,
   );
+  if (floorOver.length > 0) out.push(...FLOOR_NOTE);
   return out.join('\n');
 }
