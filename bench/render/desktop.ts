@@ -28,7 +28,8 @@ const FLOOR_NOTE = [
   'that moves at the display rate needs the compositing mode on a GPU. Tried here under that policy:',
   'WEBKIT_DISABLE_COMPOSITING_MODE=1, WEBKIT_FORCE_COMPOSITING_MODE=1 and WEBKIT_SKIA_CPU_PAINTING_THREADS=0',
   "and 8: none changed the web process's threads (no compositor, no painting threads) nor the figures beyond",
-  'the noise of a loaded machine; the policy "always" (compositing through software GL) is the other choice.',
+  'the noise of a loaded machine. The policy "always" composites through software GL: there the floor stays',
+  'near 35 ms at every scale and our map at the fit scale pans at a third of its rate, so "never" is kept.',
 ];
 
 export interface DesktopFigures {
