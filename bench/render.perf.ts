@@ -12,7 +12,13 @@ import { join } from 'node:path';
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { launchChromium, oursRound, peerRound, type OursRound, type RoundFigures } from './render/chromium';
-import { startDesktop, type DesktopFigures, type DesktopRunner } from './render/desktop';
+import {
+  desktopReport,
+  medianDesktop,
+  startDesktop,
+  type DesktopFigures,
+  type DesktopRunner,
+} from './render/desktop';
 import { renderReport, type SizeResult } from './render/report';
 import { median, type ViewFigures } from './render/rounds.mjs';
 import { servePages, type ServedPages } from './render/pages';
@@ -77,16 +83,6 @@ function medianRound<T extends RoundFigures>(runs: T[]): RoundFigures {
   };
 }
 
-function medianDesktop(runs: DesktopFigures[]): DesktopFigures {
-  return {
-    ...runs[0],
-    addChildMs: median(runs.map((r) => r.addChildMs)),
-    idleFrameMs: median(runs.map((r) => r.idleFrameMs)),
-    fit: medianView(runs.map((r) => r.fit)),
-    one: medianView(runs.map((r) => r.one)),
-  };
-}
-
 function expectSound(r: RoundFigures) {
   for (const v of [r.fit, r.one]) {
     for (const g of [v.pan, v.zoom]) expect(Number.isFinite(g.median) && Number.isFinite(g.p95)).toBe(true);
@@ -141,6 +137,10 @@ test('rendering of stress maps beside the peer view and inside the desktop progr
     });
   }
   console.log(renderReport(results, ROUNDS));
+  const measured = results.flatMap((r) =>
+    'fit' in r.desktop ? [{ size: r.size, figures: r.desktop, rounds: r.desktopRounds }] : [],
+  );
+  if (measured.length > 0) console.log(desktopReport(measured));
 
   if (process.env.BENCH_TRACE === '1') {
     const tree = stressTree(Math.max(...SIZES));

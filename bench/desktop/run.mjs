@@ -1,10 +1,11 @@
 // Measures our page inside the desktop program: started by bench/render/desktop.ts under a virtual display,
 // it reads one request per line ({ file, title, rootId }) and answers each with one line holding the figures
-// of a fresh program that opened the file through Ctrl+O and its native dialog. Keys and pointer presses go
+// of a fresh program that opened the file through Ctrl+O and its native dialog, then those of the engine's
+// floor page (bench/desktop/floor) in the same web view at the same two scales. Keys and pointer presses go
 // through WebKitWebDriver, gestures and frame times are taken inside the page as in Chromium.
 import { rmSync } from 'node:fs';
 import { createInterface } from 'node:readline';
-import { Shell, answerFileChooser } from '../../shell/tests/e2e/driver.mjs';
+import { APP_ORIGIN, Shell, answerFileChooser } from '../../shell/tests/e2e/driver.mjs';
 import { canvasView, installChangeProbe, wheelFrames } from '../render/inPage.mjs';
 import {
   OURS,
@@ -18,6 +19,8 @@ import {
 } from '../render/rounds.mjs';
 
 const SCRIPT_TIMEOUT_MS = 10 * 60 * 1000;
+const FLOOR_URL = `${APP_ORIGIN}/bench-floor/index.html`;
+const FLOOR = { viewport: '.floor-viewport', boxClass: 'floor-box' };
 const KEYS = {
   Control: '\uE009',
   Shift: '\uE008',
@@ -56,6 +59,18 @@ function webDriver(shell) {
   };
 }
 
+/** The floor page's pan and zoom in the same web view, from each of the scales the map was measured at. */
+async function floorFigures(shell, drv, scales) {
+  await shell.request('POST', `/session/${shell.session}/url`, { url: FLOOR_URL });
+  await drv.evaluate(installChangeProbe, null);
+  const figures = {};
+  for (const [key, scale] of Object.entries(scales)) {
+    await drv.evaluate((s) => window.benchFloorAt(s), scale);
+    figures[key] = await gestureFigures(drv, FLOOR);
+  }
+  return figures;
+}
+
 async function round({ file, title, rootId }) {
   const shell = await new Shell().start();
   try {
@@ -71,14 +86,15 @@ async function round({ file, title, rootId }) {
     const oneScale = await oursToScaleOne(drv, rootId);
     const one = await gestureFigures(drv, OURS);
     const addChildMs = await addChildTimes(drv, OURS, OURS.root(rootId), await oursViewKeeper(drv));
-    // The same frames with the map at rest (wheel events on the status bar move nothing): the display's floor.
+    // The same frames with the map at rest (wheel events on the status bar move nothing): what the display allows.
     const idle = await drv.evaluate(wheelFrames, {
       target: '.qv-statusbar',
       kind: 'pan',
       frames: PAN_FRAMES,
       boxClass: OURS.boxClass,
     });
-    return { fitScale, oneScale, fit, one, addChildMs, idleFrameMs: median(idle.frames) };
+    const floor = await floorFigures(shell, drv, { fit: fitScale, one: oneScale });
+    return { fitScale, oneScale, fit, one, addChildMs, idleFrameMs: median(idle.frames), floor };
   } finally {
     await shell.stop();
     // Each program keeps its local storage there (recent files, snapshots); nothing is read back.

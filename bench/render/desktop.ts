@@ -1,20 +1,36 @@
 // Our page inside the desktop program, driven by bench/desktop/run.mjs in a private D-Bus session under a
 // virtual display (as the shell's own tests run). The runner stays up for the whole benchmark and measures
-// one round per request, so its rounds interleave with the Chromium rounds.
-import { spawn, type ChildProcessWithoutNullStreams } from 'node:child_process';
-import { existsSync } from 'node:fs';
+// one round per request, so its rounds interleave with the Chromium rounds. The program is the benchmark's
+// build (bench/shell): the shipped one whose page table also serves the engine's floor page, which each
+// round measures after ours in the same web view.
+import { execFileSync, spawn, type ChildProcessWithoutNullStreams } from 'node:child_process';
 import { chmod, mkdir } from 'node:fs/promises';
+import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
-import type { ViewFigures } from './rounds.mjs';
+import { median, type GestureFigures, type ViewFigures } from './rounds.mjs';
 
 const REPO = fileURLToPath(new URL('../..', import.meta.url));
-const BIN = join(REPO, 'build/sorvia');
+const BIN = join(REPO, 'build/bench/program/sorvia');
 const CLOSER = join(REPO, 'build/shell/tests/sorvia_close_window');
 const RESULT = 'BENCH-RESULT ';
 const FAILED = 'BENCH-ERROR ';
 const KEPT_LINES = 20;
+/** Ours against the engine's floor, at every figure. */
+const FLOOR_TARGET = 1.25;
+const FRAME_BUDGET_MS = 1000 / 60;
+/** What the engine needs for a floor within the frame budget, and what was tried on a machine without a GPU. */
+const FLOOR_NOTE = [
+  'note: without a GPU the program sets the hardware acceleration policy "never", under which the engine',
+  'paints without compositing: every new transform repaints the whole window-sized layer on the CPU, so the',
+  'floor follows the area drawn, near the display rate at a small scale and several frames at scale 1. A layer',
+  'that moves at the display rate needs the compositing mode on a GPU. Tried here under that policy:',
+  'WEBKIT_DISABLE_COMPOSITING_MODE=1, WEBKIT_FORCE_COMPOSITING_MODE=1 and WEBKIT_SKIA_CPU_PAINTING_THREADS=0',
+  "and 8: none changed the web process's threads (no compositor, no painting threads) nor the figures beyond",
+  'the noise of a loaded machine. The policy "always" composites through software GL: there the floor stays',
+  'near 35 ms at every scale and our map at the fit scale pans at a third of its rate, so "never" is kept.',
+];
 
 export interface DesktopFigures {
   fitScale: number;
@@ -24,6 +40,10 @@ export interface DesktopFigures {
   addChildMs: number;
   /** The median frame of the same page at rest, over as many frames: what the display allows. */
   idleFrameMs: number;
+  /** The engine's floor page in the same web view, from our fit scale and from our scale 1. */
+  floor: { fit: ViewFigures; one: ViewFigures };
+  /** The machine's one-minute load average when the round ended. */
+  load: number;
 }
 
 export interface DesktopRequest {
@@ -39,7 +59,14 @@ export interface DesktopRunner {
 
 /** Starts the runner, or says why the desktop program cannot be measured. */
 export async function startDesktop(scratch: string): Promise<DesktopRunner | { reason: string }> {
-  if (!existsSync(BIN)) return { reason: 'build/sorvia is missing (make shell)' };
+  try {
+    execFileSync('cmake', ['--build', 'build', '--target', 'sorvia_bench_program', '-j2'], {
+      cwd: REPO,
+      stdio: ['ignore', 'ignore', 'pipe'],
+    });
+  } catch (error) {
+    return { reason: `the benchmark's build of the program failed (make shell first): ${String(error)}` };
+  }
   const runtime = join(scratch, 'xdg-runtime');
   await mkdir(runtime, { recursive: true });
   await chmod(runtime, 0o700);
@@ -59,8 +86,10 @@ export async function startDesktop(scratch: string): Promise<DesktopRunner | { r
   };
   createInterface({ input: child.stderr }).on('line', keep);
   createInterface({ input: child.stdout }).on('line', (line) => {
-    if (line.startsWith(RESULT)) pending?.resolve(JSON.parse(line.slice(RESULT.length)) as DesktopFigures);
-    else if (line.startsWith(FAILED)) pending?.reject(new Error(line.slice(FAILED.length)));
+    if (line.startsWith(RESULT)) {
+      const figures = JSON.parse(line.slice(RESULT.length)) as Omit<DesktopFigures, 'load'>;
+      pending?.resolve({ ...figures, load: loadavg()[0] });
+    } else if (line.startsWith(FAILED)) pending?.reject(new Error(line.slice(FAILED.length)));
     else return keep(line);
     pending = null;
   });
@@ -83,4 +112,82 @@ export async function startDesktop(scratch: string): Promise<DesktopRunner | { r
       await ended;
     },
   };
+}
+
+function medianGesture(runs: GestureFigures[]): GestureFigures {
+  const m = (key: keyof GestureFigures) => median(runs.map((r) => r[key]));
+  return {
+    median: m('median'),
+    p95: m('p95'),
+    boxesMin: Math.min(...runs.map((r) => r.boxesMin)),
+    boxesMax: Math.max(...runs.map((r) => r.boxesMax)),
+    added: m('added'),
+    removed: m('removed'),
+  };
+}
+
+function medianView(runs: ViewFigures[]): ViewFigures {
+  return { pan: medianGesture(runs.map((r) => r.pan)), zoom: medianGesture(runs.map((r) => r.zoom)) };
+}
+
+/** The median of each figure over the rounds of one map. */
+export function medianDesktop(runs: DesktopFigures[]): DesktopFigures {
+  return {
+    ...runs[0],
+    addChildMs: median(runs.map((r) => r.addChildMs)),
+    idleFrameMs: median(runs.map((r) => r.idleFrameMs)),
+    fit: medianView(runs.map((r) => r.fit)),
+    one: medianView(runs.map((r) => r.one)),
+    floor: {
+      fit: medianView(runs.map((r) => r.floor.fit)),
+      one: medianView(runs.map((r) => r.floor.one)),
+    },
+    load: median(runs.map((r) => r.load)),
+  };
+}
+
+const ms = (x: number) => (Number.isFinite(x) ? x.toFixed(1) : '-');
+
+/**
+ * Ours in the desktop program beside the engine's floor page in the same web view, per map, scale and
+ * gesture, with the ratio against its target and the machine's load during the rounds.
+ */
+export function desktopReport(
+  maps: Array<{ size: number; figures: DesktopFigures; rounds: number }>,
+): string {
+  const cols = (a: string, b: string, c: string, d: string, e: string, f: string) =>
+    `${a.padEnd(34)}${b.padStart(11)}${c.padStart(11)}${d.padStart(11)}${e.padStart(11)}${f.padStart(8)}`;
+  const out = [
+    '',
+    "Desktop program (WebKitGTK under Xvfb): ours beside the engine's floor, a page of the same web view that",
+    'moves one window-sized layer of 50 boxes by a new transform each frame (median of the rounds; frame ms;',
+    `target: ours / floor at most ${FLOOR_TARGET.toFixed(2)} at every figure)`,
+    cols('map, scale, gesture', 'ours med', 'floor med', 'ours p95', 'floor p95', 'ratio'),
+    '-'.repeat(86),
+  ];
+  const over: string[] = [];
+  const floorOver: string[] = [];
+  for (const { size, figures: d, rounds } of maps) {
+    for (const key of ['fit', 'one'] as const) {
+      const scale = key === 'fit' ? `fit ${d.fitScale.toFixed(3)}` : `1:1 ${d.oneScale.toFixed(4)}`;
+      for (const kind of ['pan', 'zoom'] as const) {
+        const a = d[key][kind];
+        const b = d.floor[key][kind];
+        const ratio = a.median / b.median;
+        const label = `${size.toLocaleString('en-US')} topics, ${scale} ${kind}`;
+        out.push(cols(label, ms(a.median), ms(b.median), ms(a.p95), ms(b.p95), ratio.toFixed(2)));
+        if (!(ratio <= FLOOR_TARGET)) over.push(`${label} ${ratio.toFixed(2)}`);
+        if (b.median > FRAME_BUDGET_MS) floorOver.push(`${label} ${ms(b.median)}`);
+      }
+    }
+    out.push(
+      `  ${rounds} rounds; a frame at rest ${ms(d.idleFrameMs)} ms; load average (1 min) ${d.load.toFixed(1)}`,
+    );
+  }
+  out.push(
+    `ratios above ${FLOOR_TARGET.toFixed(2)}: ${over.length === 0 ? 'none' : over.join('; ')}`,
+    `floor above ${ms(FRAME_BUDGET_MS)} ms: ${floorOver.length === 0 ? 'none' : floorOver.join('; ')}`,
+  );
+  if (floorOver.length > 0) out.push(...FLOOR_NOTE);
+  return out.join('\n');
 }

@@ -1,10 +1,20 @@
-// A Chromium performance trace of one pan and one zoom of a large map at our fit scale, in our page and in the
-// peer view,
-// summarised as main-thread milliseconds per frame by kind of work (the self time of each traced event, so
-// nested events are not counted twice), with raster on the raster threads beside it.
+// The one trace tool of the benchmarks: a Chromium performance trace of a gesture, driven by the page probes
+// of inPage.mjs, summarised as main-thread milliseconds per frame by kind of work (the self time of each
+// traced event, so nested events are not counted twice), with raster on the raster threads beside it. The
+// rendering benchmark traces one pan and one zoom of a large map at our fit scale in our page and in the peer
+// view; bench/panTrace.perf.ts traces our builds at the fit scale and at scale 1.
 import type { Browser, CDPSession, Page } from 'playwright-core';
 import { wheelFrames } from './inPage.mjs';
-import { OURS, PAN_FRAMES, PEER, WARMUP_FRAMES, settle, type ViewMarks } from './rounds.mjs';
+import {
+  OURS,
+  PAN_FRAMES,
+  PEER,
+  WARMUP_FRAMES,
+  median,
+  quantile,
+  settle,
+  type ViewMarks,
+} from './rounds.mjs';
 import { openOurs, openPeer, oursScale, peerAt, playwrightDriver, type TreeFiles } from './chromium';
 import type { ServedPages } from './pages';
 import type { StressTree } from './stressTrees';
@@ -13,8 +23,16 @@ const CATEGORIES = ['devtools.timeline', 'blink', 'cc', 'gpu', 'disabled-by-defa
 const MARK_START = 'bench-trace-start';
 const MARK_END = 'bench-trace-end';
 
-const KINDS = ['script', 'gc', 'style', 'layout/hit test', 'paint', 'layerize/composite', 'other'] as const;
-type Kind = (typeof KINDS)[number];
+export const KINDS = [
+  'script',
+  'gc',
+  'style',
+  'layout/hit test',
+  'paint',
+  'layerize/composite',
+  'other',
+] as const;
+export type Kind = (typeof KINDS)[number];
 
 /**
  * The kind of a traced event by its name. An event of no kind of its own takes its parent's, so the engine's
@@ -170,11 +188,17 @@ function summariseTrace(events: TraceEvent[], frames: number): TraceSummary {
   return { frames, wallMs: (end.ts - start.ts) / 1000, perFrame, rasterPerFrame: raster, otherNames };
 }
 
-type Gesture = 'pan' | 'zoom';
+export type Gesture = 'pan' | 'zoom';
 const GESTURES: Gesture[] = ['pan', 'zoom'];
 
+export interface TracedGesture {
+  summary: TraceSummary;
+  /** The traced frames as the page saw them, and the boxes in the document meanwhile. */
+  frames: { median: number; p95: number; boxesMin: number; boxesMax: number };
+}
+
 /** One warmed-up, traced gesture of the page as it stands. */
-async function tracedGesture(page: Page, view: ViewMarks, kind: Gesture): Promise<TraceSummary> {
+export async function traceGesture(page: Page, view: ViewMarks, kind: Gesture): Promise<TracedGesture> {
   const drv = playwrightDriver(page);
   const wheel = (frames: number) =>
     drv.evaluate(wheelFrames, { target: view.viewport, kind, frames, boxClass: view.boxClass });
@@ -183,12 +207,23 @@ async function tracedGesture(page: Page, view: ViewMarks, kind: Gesture): Promis
   await settle(drv, view);
   const cdp = await page.context().newCDPSession(page);
   try {
+    let run: Awaited<ReturnType<typeof wheel>> | undefined;
     const events = await record(cdp, async () => {
       await page.evaluate((m) => console.timeStamp(m), MARK_START);
-      await wheel(PAN_FRAMES);
+      run = await wheel(PAN_FRAMES);
       await page.evaluate((m) => console.timeStamp(m), MARK_END);
     });
-    return summariseTrace(events, PAN_FRAMES);
+    if (!run) throw new Error('the traced gesture returned no frames');
+    await settle(drv, view);
+    return {
+      summary: summariseTrace(events, PAN_FRAMES),
+      frames: {
+        median: median(run.frames),
+        p95: quantile(run.frames, 0.95),
+        boxesMin: run.boxesMin,
+        boxesMax: run.boxesMax,
+      },
+    };
   } finally {
     await cdp.detach();
   }
@@ -231,7 +266,7 @@ export async function traceReport(
     const fitScale = await oursScale(ours.drv);
     let oursTrace: TraceSummary;
     try {
-      oursTrace = await tracedGesture(ours.page, OURS, kind);
+      oursTrace = (await traceGesture(ours.page, OURS, kind)).summary;
     } finally {
       await ours.page.context().close();
     }
@@ -239,7 +274,7 @@ export async function traceReport(
     let peerTrace: TraceSummary;
     try {
       await peerAt(peer.page, fitScale);
-      peerTrace = await tracedGesture(peer.page, PEER, kind);
+      peerTrace = (await traceGesture(peer.page, PEER, kind)).summary;
     } finally {
       await peer.page.context().close();
     }

@@ -1,12 +1,17 @@
 // Desktop program benchmark, each figure beside its reference from the same run:
 // - start-up: process start to the page's first drawing, ours against a minimal GTK window with a WebKitGTK
-//   view showing an empty page (the floor), in interleaved rounds, seen from the X server;
+//   view showing an empty page (the floor), in interleaved rounds, seen from the X server; and from our
+//   window's first appearance to the drawn map beside the same page's own time from navigation to its drawn
+//   map in Chromium, interleaved with the same rounds;
 // - "plugin:fs|read_file" and "plugin:fs|write_file" over the bridge against native reads and writes of the
 //   same files, interleaved;
 // - opening a 16 MiB document through the Open menu and the native dialog: from the dialog's answer to the
 //   drawn map, split into transfer, parse and layout.
 import { execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
+import { createServer } from 'node:http';
+import { loadavg } from 'node:os';
+import { chromium } from 'playwright-core';
 import {
   closeSync,
   fsyncSync,
@@ -31,6 +36,10 @@ const probe = process.env.SORVIA_FIRST_DRAWING;
 const floor = process.env.SORVIA_BENCH_FLOOR;
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const DIST = new URL('../../dist/', import.meta.url);
+const PAGE_TYPES = { html: 'text/html', js: 'text/javascript', css: 'text/css', svg: 'image/svg+xml' };
+/** Ours in the window against the page in Chromium. */
+const CHROMIUM_TARGET = 1.25;
 const round1 = (x) => Math.round(x * 10) / 10;
 const ratio = (a, b) => Math.round((a / b) * 1000) / 1000;
 
@@ -55,13 +64,69 @@ function firstDrawing(windowName, backgrounds, program, args = []) {
   }
 }
 
-function startup() {
+// The built page that the program holds, served to Chromium on 127.0.0.1.
+async function servePage() {
+  const server = createServer((req, res) => {
+    const path = new URL(req.url ?? '/', 'http://localhost').pathname;
+    const name = path === '/' ? 'index.html' : path.slice(1);
+    try {
+      if (name.split('/').includes('..')) throw new Error('outside the page');
+      const body = readFileSync(new URL(name, DIST));
+      const type = PAGE_TYPES[name.slice(name.lastIndexOf('.') + 1)] ?? 'application/octet-stream';
+      res.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
+    } catch {
+      res.writeHead(404).end();
+    }
+  });
+  await new Promise((ok) => server.listen(0, '127.0.0.1', ok));
+  return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+// The page's own time in Chromium from navigation to the frame that shows the map's central topic, in a
+// browser started afresh with an empty profile, as our program starts.
+async function chromiumDrawnMap(url) {
+  const browser = await chromium.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox'],
+  });
+  try {
+    const page = await browser.newPage({ viewport: { width: 1280, height: 800 } });
+    await page.addInitScript(() => {
+      new MutationObserver((_records, observer) => {
+        if (!document.querySelector('.qv-node')) return;
+        observer.disconnect();
+        requestAnimationFrame(() => setTimeout(() => (window.__drawnMapAt = performance.now()), 0));
+      }).observe(document, { childList: true, subtree: true });
+    });
+    await page.goto(url);
+    await page.waitForFunction(() => window.__drawnMapAt !== undefined, null, { timeout: 60000 });
+    return await page.evaluate(() => {
+      const nav = performance.getEntriesByType('navigation')[0];
+      return {
+        drawn: window.__drawnMapAt,
+        domInteractive: nav.domInteractive,
+        contentLoaded: nav.domContentLoadedEventEnd,
+      };
+    });
+  } finally {
+    await browser.close();
+  }
+}
+
+async function startup() {
   const rows = [];
-  for (let r = 0; r < ROUNDS; r++) {
-    // The GTK window's own grey and each program's page background do not count as its page drawing.
-    const ours = firstDrawing('Sorvia', 'f6f5f4,fafaf7,18181b', bin);
-    const base = firstDrawing('Sorvia floor', 'f6f5f4,ffffff', floor);
-    rows.push({ round: r + 1, ours, base });
+  const page = await servePage();
+  try {
+    for (let r = 0; r < ROUNDS; r++) {
+      // The GTK window's own grey and each program's page background do not count as its page drawing.
+      const ours = firstDrawing('Sorvia', 'f6f5f4,fafaf7,18181b', bin);
+      const base = firstDrawing('Sorvia floor', 'f6f5f4,ffffff', floor);
+      const browser = await chromiumDrawnMap(page.url);
+      rows.push({ round: r + 1, ours, base, browser, load: loadavg()[0] });
+    }
+  } finally {
+    page.close();
   }
   console.log("\nStart-up: process start to the page's first drawing (ms), ours vs the floor, interleaved");
   console.table(
@@ -78,6 +143,28 @@ function startup() {
   const base = median(rows.map((r) => r.base.drawn));
   console.log(
     `median: ours ${Math.round(ours)} ms, floor ${Math.round(base)} ms, ours / floor ${ratio(ours, base)} (target <= 1.5)`,
+  );
+
+  console.log(
+    "\nStart-up: our window's first appearance to the drawn map, beside the same page's navigation to its",
+  );
+  console.log(
+    'drawn map in Chromium (headless, a fresh browser each round), interleaved with the rounds above (ms)',
+  );
+  console.table(
+    rows.map(({ round, ours, browser, load }) => ({
+      round,
+      'ours: window to map': Math.round(ours.drawn - ours.mapped),
+      'Chromium: navigation to map': Math.round(browser.drawn),
+      'Chromium: DOM interactive': Math.round(browser.domInteractive),
+      'Chromium: content loaded': Math.round(browser.contentLoaded),
+      'load average': round1(load),
+    })),
+  );
+  const inWindow = median(rows.map((r) => r.ours.drawn - r.ours.mapped));
+  const inChromium = median(rows.map((r) => r.browser.drawn));
+  console.log(
+    `median: ours ${Math.round(inWindow)} ms, Chromium ${Math.round(inChromium)} ms, ours / Chromium ${ratio(inWindow, inChromium)} (target <= ${CHROMIUM_TARGET})`,
   );
 }
 
@@ -260,6 +347,6 @@ async function openLarge() {
 }
 
 const only = process.env.BENCH_ONLY;
-if (!only || only === 'startup') startup();
+if (!only || only === 'startup') await startup();
 if (!only || only === 'io') await throughput();
 if (!only || only === 'open') await openLarge();
