@@ -23,6 +23,11 @@ const connectorIndexOf = lastOf(
 /** Boxes entering only the band beyond the margin mount at most this many per frame. */
 export const MOUNT_BATCH = 120;
 
+function overlaps(a: readonly string[], b: readonly string[]): boolean {
+  const inB = new Set(b);
+  return a.some((id) => inB.has(id));
+}
+
 function sameConnectors(a: readonly Connector[], b: readonly Connector[]): boolean {
   if (a === b) return true;
   if (a.length !== b.length) return false;
@@ -33,8 +38,9 @@ function sameConnectors(a: readonly Connector[], b: readonly Connector[]): boole
 /**
  * Keeps the canvas state's drawn boxes and connectors up to date. Below the threshold everything shown is
  * drawn; from it on, what touches an area a band wider than the margin around the view, culled again only
- * when the view leaves that band or the map changes, so most pan and zoom frames draw nothing anew. What a
- * view change brings into the margin is drawn at once; what enters only the band follows in batches.
+ * when the view leaves that band or the map changes, or once the view rests off its centre, so most pan and
+ * zoom frames draw nothing anew. What a change brings into the margin is drawn at once; what enters only the
+ * band follows in batches.
  */
 export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: EditorTimers): () => void {
   let inputs: readonly unknown[] = [];
@@ -44,6 +50,7 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
   let settleTimer: unknown = null;
   let settleView: Viewport | null = null;
   let settled = false;
+  let drawingAnew = false;
 
   const cancelSettle = () => {
     if (settleTimer !== null) timers.clearTimeout(settleTimer);
@@ -88,15 +95,16 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
     let drawnConnectors = connectors;
     if (shown.length < CULLING_THRESHOLD) {
       area = null;
+      drawingAnew = false;
     } else {
       area = cullArea(c.viewport, w, h);
       areaScale = c.viewport.scale;
       const index = topicIndexOf(shown, layout);
       ids = index.idsIn(area, editingId);
-      if (same) {
-        const inMargin = index.idsIn(viewRect(c.viewport, w, h, CULLING_MARGIN_PX), editingId);
-        ids = firstBatch(ids, c.drawnIds, inMargin, batching && !continuing ? 0 : MOUNT_BATCH);
-      }
+      // A set drawn anew (an opened map) shows the view first and brings even the margin in batches.
+      if (!batching && !overlaps(ids, c.drawnIds)) drawingAnew = true;
+      const urgent = index.idsIn(viewRect(c.viewport, w, h, drawingAnew ? 0 : CULLING_MARGIN_PX), editingId);
+      ids = firstBatch(ids, c.drawnIds, urgent, (batching || drawingAnew) && !continuing ? 0 : MOUNT_BATCH);
       drawnConnectors = connectorIndexOf(connectors, layout).within(area);
     }
     const now = canvas.getState();
@@ -120,13 +128,17 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
     const urgent = new Set(inMargin);
     let budget = batch;
     const out = target.filter((id) => now.has(id) || urgent.has(id) || budget-- > 0);
-    if (out.length < target.length && batchFrame === null) {
+    if (out.length === target.length) {
+      drawingAnew = false;
+      return target;
+    }
+    if (batchFrame === null) {
       batchFrame = timers.requestAnimationFrame(() => {
         batchFrame = 'due';
         update();
       });
     }
-    return out.length === target.length ? target : out;
+    return out;
   };
 
   const offDoc = store.subscribe(update);
