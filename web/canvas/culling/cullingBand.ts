@@ -8,7 +8,7 @@ import { rectContains, type Rect } from './spatialGrid';
  */
 export const CULLING_BAND_PX = 300;
 /** A view at rest further than this off the centre of its drawn set has it culled about itself again. */
-export const RECENTRE_PX = CULLING_BAND_PX / 4;
+export const RECENTRE_PX = CULLING_BAND_PX / 3;
 /** Zoomed in this much past the culled scale, the drawn set holds more than the view needs. */
 export const RECULL_ZOOM_IN = 1.6;
 /**
