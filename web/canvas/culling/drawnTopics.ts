@@ -23,6 +23,15 @@ const connectorIndexOf = lastOf(
 /** Boxes entering only the band beyond the margin mount at most this many per frame. */
 export const MOUNT_BATCH = 120;
 
+interface QueryAnswer {
+  rect: Rect;
+  ids: string[];
+}
+
+function sameRect(a: Rect, b: Rect): boolean {
+  return a.left === b.left && a.top === b.top && a.right === b.right && a.bottom === b.bottom;
+}
+
 function overlaps(a: readonly string[], b: readonly string[]): boolean {
   const inB = new Set(b);
   return a.some((id) => inB.has(id));
@@ -51,6 +60,14 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
   let settleView: Viewport | null = null;
   let settled = false;
   let drawingAnew = false;
+  let query: {
+    index: TopicIndex;
+    connectorIndex: ConnectorIndex;
+    editingId: string | null;
+    target: QueryAnswer;
+    urgent: QueryAnswer;
+    connectors: Connector[];
+  } | null = null;
 
   const cancelSettle = () => {
     if (settleTimer !== null) timers.clearTimeout(settleTimer);
@@ -100,12 +117,25 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
       area = cullArea(c.viewport, w, h);
       areaScale = c.viewport.scale;
       const index = topicIndexOf(shown, layout);
-      ids = index.idsIn(area, editingId);
+      const connectorIndex = connectorIndexOf(connectors, layout);
+      // The frames of a batch mostly ask the same of the same map: the answers are kept.
+      const known = query !== null && query.index === index && query.editingId === editingId;
+      const inArea = (rect: Rect, before: QueryAnswer | undefined): QueryAnswer =>
+        known && before && sameRect(before.rect, rect) ? before : { rect, ids: index.idsIn(rect, editingId) };
+      const target = inArea(area, query?.target);
+      ids = target.ids;
       // A set drawn anew (an opened map) shows the view first and brings even the margin in batches.
       if (!batching && !overlaps(ids, c.drawnIds)) drawingAnew = true;
-      const urgent = index.idsIn(viewRect(c.viewport, w, h, drawingAnew ? 0 : CULLING_MARGIN_PX), editingId);
-      ids = firstBatch(ids, c.drawnIds, urgent, (batching || drawingAnew) && !continuing ? 0 : MOUNT_BATCH);
-      drawnConnectors = connectorIndexOf(connectors, layout).within(area);
+      const urgent = inArea(viewRect(c.viewport, w, h, drawingAnew ? 0 : CULLING_MARGIN_PX), query?.urgent);
+      const sameConnectorArea = known && query?.connectorIndex === connectorIndex && query.target === target;
+      drawnConnectors = sameConnectorArea && query ? query.connectors : connectorIndex.within(area);
+      query = { index, connectorIndex, editingId, target, urgent, connectors: drawnConnectors };
+      ids = firstBatch(
+        ids,
+        c.drawnIds,
+        urgent.ids,
+        (batching || drawingAnew) && !continuing ? 0 : MOUNT_BATCH,
+      );
     }
     const now = canvas.getState();
     const keepIds = sameIds(now.drawnIds, ids);
