@@ -193,6 +193,33 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     expect(drawnNow()).toEqual(idsIn(CULLING_MARGIN_PX + CULLING_BAND_PX));
   });
 
+  it('commits the sizes of a map drawn in batches once, after its last batch', () => {
+    const frames = steppedFrames();
+    const { state, canvas } = setup(5000, frames.timers);
+    let commits = 0;
+    state.subscribe((s, before) => {
+      if (s.measuredSizes !== before.measuredSizes) commits += 1;
+    });
+    const reported = new Set<string>();
+    const reportNewBoxes = () => {
+      for (const id of state.getState().drawnIds) {
+        if (reported.has(id)) continue;
+        reported.add(id);
+        canvas.reportSize(id, 123, 45);
+      }
+    };
+    reportNewBoxes();
+    while (frames.pending() > 0) {
+      vi.advanceTimersByTime(100);
+      frames.next();
+      reportNewBoxes();
+    }
+    expect(commits).toBe(0);
+    vi.advanceTimersByTime(100);
+    expect(commits).toBe(1);
+    expect(state.getState().measuredSizes.size).toBe(reported.size);
+  });
+
   it('a pan to and fro within the band from a view at rest mounts and drops nothing', () => {
     const frames = steppedFrames();
     const { state, view } = setup(5000, frames.timers);

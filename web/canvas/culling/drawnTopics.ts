@@ -51,7 +51,12 @@ function sameConnectors(a: readonly Connector[], b: readonly Connector[]): boole
  * zoom frames draw nothing anew. What a change brings into the margin is drawn at once; what enters only the
  * band follows in batches.
  */
-export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: EditorTimers): () => void {
+export function watchDrawnTopics(
+  store: DocStore,
+  canvas: CanvasStore,
+  timers: EditorTimers,
+  onMounting: (mounting: boolean) => void = () => undefined,
+): () => void {
   let inputs: readonly unknown[] = [];
   let area: Rect | null = null;
   let areaScale = 1;
@@ -60,6 +65,7 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
   let settleView: Viewport | null = null;
   let settled = false;
   let drawingAnew = false;
+  let mounting = false;
   let query: {
     index: TopicIndex;
     connectorIndex: ConnectorIndex;
@@ -113,6 +119,7 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
     if (shown.length < CULLING_THRESHOLD) {
       area = null;
       drawingAnew = false;
+      if (mounting) onMounting((mounting = false));
     } else {
       area = cullArea(c.viewport, w, h);
       areaScale = c.viewport.scale;
@@ -160,8 +167,10 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
     const out = target.filter((id) => now.has(id) || urgent.has(id) || budget-- > 0);
     if (out.length === target.length) {
       drawingAnew = false;
+      if (mounting) onMounting((mounting = false));
       return target;
     }
+    if (!mounting) onMounting((mounting = true));
     if (batchFrame === null) {
       batchFrame = timers.requestAnimationFrame(() => {
         batchFrame = 'due';
@@ -177,6 +186,7 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
   return () => {
     if (batchFrame !== null && batchFrame !== 'due') timers.cancelAnimationFrame(batchFrame);
     cancelSettle();
+    if (mounting) onMounting(false);
     offDoc();
     offCanvas();
   };
