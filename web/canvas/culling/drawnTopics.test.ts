@@ -171,7 +171,7 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     expect(exact()).toContain(far);
   });
 
-  it('draws a map anew with the view first and the rest in batches, and its settled band about the view', () => {
+  it('draws a map anew with the view first and the rest of its band in the next frame', () => {
     const frames = steppedFrames();
     const { state, store } = setup(5000, frames.timers);
     const drawnNow = () => new Set(state.getState().drawnIds);
@@ -184,12 +184,9 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
       return new Set(index.idsIn(viewRect(c.viewport, W, H, marginPx)));
     };
     expect(drawnNow()).toEqual(idsIn(0));
-    let batches = 0;
-    while (frames.pending() > 0) {
-      frames.next();
-      batches += 1;
-    }
-    expect(batches).toBeGreaterThan(0);
+    expect(frames.pending()).toBe(1);
+    frames.next();
+    expect(frames.pending()).toBe(0);
     expect(drawnNow()).toEqual(idsIn(CULLING_MARGIN_PX + CULLING_BAND_PX));
   });
 

@@ -23,6 +23,15 @@ const connectorIndexOf = lastOf(
 /** Boxes entering only the band beyond the margin mount at most this many per frame. */
 export const MOUNT_BATCH = 120;
 
+/**
+ * How many band-only newcomers a cull mounts: none while batches are outstanding or in the first frame of a
+ * set drawn anew (that frame shows the view alone), then the whole rest of such a set, else one batch.
+ */
+function batchBudget(continuing: boolean, batching: boolean, drawingAnew: boolean): number {
+  if (!continuing) return batching || drawingAnew ? 0 : MOUNT_BATCH;
+  return drawingAnew ? Infinity : MOUNT_BATCH;
+}
+
 interface QueryAnswer {
   rect: Rect;
   ids: string[];
@@ -131,18 +140,13 @@ export function watchDrawnTopics(
         known && before && sameRect(before.rect, rect) ? before : { rect, ids: index.idsIn(rect, editingId) };
       const target = inArea(area, query?.target);
       ids = target.ids;
-      // A set drawn anew (an opened map) shows the view first and brings even the margin in batches.
+      // A set drawn anew (an opened map) shows the view first and the rest of its band in the next frame.
       if (!batching && !overlaps(ids, c.drawnIds)) drawingAnew = true;
       const urgent = inArea(viewRect(c.viewport, w, h, drawingAnew ? 0 : CULLING_MARGIN_PX), query?.urgent);
       const sameConnectorArea = known && query?.connectorIndex === connectorIndex && query.target === target;
       drawnConnectors = sameConnectorArea && query ? query.connectors : connectorIndex.within(area);
       query = { index, connectorIndex, editingId, target, urgent, connectors: drawnConnectors };
-      ids = firstBatch(
-        ids,
-        c.drawnIds,
-        urgent.ids,
-        (batching || drawingAnew) && !continuing ? 0 : MOUNT_BATCH,
-      );
+      ids = firstBatch(ids, c.drawnIds, urgent.ids, batchBudget(continuing, batching, drawingAnew));
     }
     const now = canvas.getState();
     const keepIds = sameIds(now.drawnIds, ids);
