@@ -80,6 +80,13 @@ function targetLines(results: SizeResult[]): string[] {
       if (a / b > 1) over.push(`${int(r.size)} ${name} ${(a / b).toFixed(2)}`);
   }
   lines.push(`  ratios above 1.00: ${over.length === 0 ? 'none' : over.join('; ')}`);
+  // The measured pan goes to and fro from a view at rest by less than our drawn band.
+  for (const r of results) {
+    const { added, removed } = r.ours.one.pan;
+    lines.push(
+      `  ${int(r.size)} topics at scale 1, boxes mounted/dropped during the pan inside the band ${int(added)}/${int(removed)} = 0/0: ${added === 0 && removed === 0 ? 'yes' : 'no'}`,
+    );
+  }
   const big = results.find((r) => r.size === TARGET_SIZE);
   if (big) {
     for (const key of ['fit', 'one'] as const) {

@@ -2,8 +2,13 @@ import type { Viewport } from '../viewport/viewport';
 import { CULLING_MARGIN_PX } from './culling';
 import { rectContains, type Rect } from './spatialGrid';
 
-/** Screen pixels drawn beyond the margin, so a pan re-culls only every few hundred pixels. */
-export const CULLING_BAND_PX = 200;
+/**
+ * Screen pixels drawn beyond the margin, so a pan re-culls only every few hundred pixels: a short pan to and
+ * fro from a view at rest stays inside and mounts or drops nothing.
+ */
+export const CULLING_BAND_PX = 300;
+/** A view at rest further than this off the centre of its drawn set has it culled about itself again. */
+export const RECENTRE_PX = CULLING_BAND_PX / 3;
 /** Zoomed in this much past the culled scale, the drawn set holds more than the view needs. */
 export const RECULL_ZOOM_IN = 1.6;
 /**
@@ -47,5 +52,10 @@ export function bandVerdict(
   if (view.scale > areaScale * RECULL_ZOOM_IN_ALWAYS) return 'cull';
   if (view.scale > areaScale * RECULL_ZOOM_IN)
     return drawnCount > ZOOM_IN_KEEP ? 'cull' : 'cull-when-settled';
+  // Centred again once at rest, the next gesture has the whole band on every side.
+  const seen = viewRect(view, w, h, 0);
+  const offX = (area.left + area.right - seen.left - seen.right) / 2;
+  const offY = (area.top + area.bottom - seen.top - seen.bottom) / 2;
+  if (Math.max(Math.abs(offX), Math.abs(offY)) * view.scale > RECENTRE_PX) return 'cull-when-settled';
   return 'holds';
 }

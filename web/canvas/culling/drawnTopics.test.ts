@@ -6,16 +6,19 @@ import { layoutFor, shownIdsFor } from '../editor/editorView';
 import { viewportOfSize } from '../editor/testing/testEditor';
 import { globalTimers, type EditorTimers } from '../editor/timers';
 import { MOUNT_BATCH } from './drawnTopics';
-import { computeRenderedNodeIds } from './culling';
+import { computeRenderedNodeIds, CULLING_MARGIN_PX } from './culling';
 import {
   bandVerdict,
   cullArea,
   CULLING_BAND_PX,
+  RECENTRE_PX,
   RECULL_ZOOM_IN,
   RECULL_ZOOM_IN_ALWAYS,
   VIEW_SETTLE_MS,
+  viewRect,
   ZOOM_IN_KEEP,
 } from './cullingBand';
+import { TopicIndex } from './topicIndex';
 
 const W = 1000;
 const H = 700;
@@ -57,7 +60,12 @@ describe('the culling band', () => {
   const area = cullArea(view, W, H);
   it.each([
     ['the view it was culled for', view, 'holds'],
-    ['a pan within the band', { tx: -CULLING_BAND_PX + 1, ty: CULLING_BAND_PX - 1, scale: 1 }, 'holds'],
+    ['a short pan', { tx: -RECENTRE_PX, ty: RECENTRE_PX, scale: 1 }, 'holds'],
+    [
+      'a pan within the band, which waits for the view to rest',
+      { tx: -CULLING_BAND_PX + 1, ty: CULLING_BAND_PX - 1, scale: 1 },
+      'cull-when-settled',
+    ],
     ['a pan just past the band', { tx: -CULLING_BAND_PX - 1, ty: 0, scale: 1 }, 'cull'],
     ['a zoom out, which shows more', { tx: 0, ty: 0, scale: 0.5 }, 'cull'],
     ['a zoom in about the middle', { tx: -W * 0.1, ty: -H * 0.1, scale: 1.2 }, 'holds'],
@@ -161,6 +169,79 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     store.setState({ editingId: far });
     expect(state.getState().drawnIds).toContain(far);
     expect(exact()).toContain(far);
+  });
+
+  it('draws a map anew with the view first and the rest of its band in the next frame', () => {
+    const frames = steppedFrames();
+    const { state, store } = setup(5000, frames.timers);
+    const drawnNow = () => new Set(state.getState().drawnIds);
+    const idsIn = (marginPx: number) => {
+      const c = state.getState();
+      const index = new TopicIndex(
+        shownIdsFor(store.getState().doc, c.leavingIds),
+        layoutFor(store.getState().doc, c.measuredSizes),
+      );
+      return new Set(index.idsIn(viewRect(c.viewport, W, H, marginPx)));
+    };
+    expect(drawnNow()).toEqual(idsIn(0));
+    expect(frames.pending()).toBe(1);
+    frames.next();
+    expect(frames.pending()).toBe(0);
+    expect(drawnNow()).toEqual(idsIn(CULLING_MARGIN_PX + CULLING_BAND_PX));
+  });
+
+  it('commits the sizes of a map drawn in batches once, after its last batch', () => {
+    const frames = steppedFrames();
+    const { state, canvas } = setup(5000, frames.timers);
+    let commits = 0;
+    state.subscribe((s, before) => {
+      if (s.measuredSizes !== before.measuredSizes) commits += 1;
+    });
+    const reported = new Set<string>();
+    const reportNewBoxes = () => {
+      for (const id of state.getState().drawnIds) {
+        if (reported.has(id)) continue;
+        reported.add(id);
+        canvas.reportSize(id, 123, 45);
+      }
+    };
+    reportNewBoxes();
+    while (frames.pending() > 0) {
+      vi.advanceTimersByTime(100);
+      frames.next();
+      reportNewBoxes();
+    }
+    expect(commits).toBe(0);
+    vi.advanceTimersByTime(100);
+    expect(commits).toBe(1);
+    expect(state.getState().measuredSizes.size).toBe(reported.size);
+  });
+
+  it('a pan to and fro within the band from a view at rest mounts and drops nothing', () => {
+    const frames = steppedFrames();
+    const { state, view } = setup(5000, frames.timers);
+    const settle = () => {
+      vi.advanceTimersByTime(VIEW_SETTLE_MS);
+      while (frames.pending() > 0) frames.next();
+    };
+    settle();
+    // A short pan, then rest: the drawn set is centred on the view again.
+    for (let i = 0; i < 20; i++) view.panBy(-6, -4);
+    settle();
+    const drawn = state.getState().drawnIds;
+    // To and fro by nearly the band across, and up and down by a third of it.
+    const reach = CULLING_BAND_PX - 10;
+    const steps = [
+      ...Array<[number, number]>(reach / 5).fill([-5, -2]),
+      ...Array<[number, number]>(reach / 5).fill([5, 2]),
+      ...Array<[number, number]>(reach / 5).fill([5, 0]),
+      ...Array<[number, number]>(reach / 5).fill([-5, 0]),
+    ];
+    for (const [dx, dy] of steps) {
+      view.panBy(dx, dy);
+      expect(frames.pending()).toBe(0);
+      expect(state.getState().drawnIds).toBe(drawn);
+    }
   });
 
   it('mounts what enters only the band in batches, one per frame, and what enters the margin at once', () => {

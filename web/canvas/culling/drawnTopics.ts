@@ -23,6 +23,29 @@ const connectorIndexOf = lastOf(
 /** Boxes entering only the band beyond the margin mount at most this many per frame. */
 export const MOUNT_BATCH = 120;
 
+/**
+ * How many band-only newcomers a cull mounts: none while batches are outstanding or in the first frame of a
+ * set drawn anew (that frame shows the view alone), then the whole rest of such a set, else one batch.
+ */
+function batchBudget(continuing: boolean, batching: boolean, drawingAnew: boolean): number {
+  if (!continuing) return batching || drawingAnew ? 0 : MOUNT_BATCH;
+  return drawingAnew ? Infinity : MOUNT_BATCH;
+}
+
+interface QueryAnswer {
+  rect: Rect;
+  ids: string[];
+}
+
+function sameRect(a: Rect, b: Rect): boolean {
+  return a.left === b.left && a.top === b.top && a.right === b.right && a.bottom === b.bottom;
+}
+
+function overlaps(a: readonly string[], b: readonly string[]): boolean {
+  const inB = new Set(b);
+  return a.some((id) => inB.has(id));
+}
+
 function sameConnectors(a: readonly Connector[], b: readonly Connector[]): boolean {
   if (a === b) return true;
   if (a.length !== b.length) return false;
@@ -33,10 +56,16 @@ function sameConnectors(a: readonly Connector[], b: readonly Connector[]): boole
 /**
  * Keeps the canvas state's drawn boxes and connectors up to date. Below the threshold everything shown is
  * drawn; from it on, what touches an area a band wider than the margin around the view, culled again only
- * when the view leaves that band or the map changes, so most pan and zoom frames draw nothing anew. What a
- * view change brings into the margin is drawn at once; what enters only the band follows in batches.
+ * when the view leaves that band or the map changes, or once the view rests off its centre, so most pan and
+ * zoom frames draw nothing anew. What a change brings into the margin is drawn at once; what enters only the
+ * band follows in batches.
  */
-export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: EditorTimers): () => void {
+export function watchDrawnTopics(
+  store: DocStore,
+  canvas: CanvasStore,
+  timers: EditorTimers,
+  onMounting: (mounting: boolean) => void = () => undefined,
+): () => void {
   let inputs: readonly unknown[] = [];
   let area: Rect | null = null;
   let areaScale = 1;
@@ -44,6 +73,16 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
   let settleTimer: unknown = null;
   let settleView: Viewport | null = null;
   let settled = false;
+  let drawingAnew = false;
+  let mounting = false;
+  let query: {
+    index: TopicIndex;
+    connectorIndex: ConnectorIndex;
+    editingId: string | null;
+    target: QueryAnswer;
+    urgent: QueryAnswer;
+    connectors: Connector[];
+  } | null = null;
 
   const cancelSettle = () => {
     if (settleTimer !== null) timers.clearTimeout(settleTimer);
@@ -88,16 +127,26 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
     let drawnConnectors = connectors;
     if (shown.length < CULLING_THRESHOLD) {
       area = null;
+      drawingAnew = false;
+      if (mounting) onMounting((mounting = false));
     } else {
       area = cullArea(c.viewport, w, h);
       areaScale = c.viewport.scale;
       const index = topicIndexOf(shown, layout);
-      ids = index.idsIn(area, editingId);
-      if (same) {
-        const inMargin = index.idsIn(viewRect(c.viewport, w, h, CULLING_MARGIN_PX), editingId);
-        ids = firstBatch(ids, c.drawnIds, inMargin, batching && !continuing ? 0 : MOUNT_BATCH);
-      }
-      drawnConnectors = connectorIndexOf(connectors, layout).within(area);
+      const connectorIndex = connectorIndexOf(connectors, layout);
+      // The frames of a batch mostly ask the same of the same map: the answers are kept.
+      const known = query !== null && query.index === index && query.editingId === editingId;
+      const inArea = (rect: Rect, before: QueryAnswer | undefined): QueryAnswer =>
+        known && before && sameRect(before.rect, rect) ? before : { rect, ids: index.idsIn(rect, editingId) };
+      const target = inArea(area, query?.target);
+      ids = target.ids;
+      // A set drawn anew (an opened map) shows the view first and the rest of its band in the next frame.
+      if (!batching && !overlaps(ids, c.drawnIds)) drawingAnew = true;
+      const urgent = inArea(viewRect(c.viewport, w, h, drawingAnew ? 0 : CULLING_MARGIN_PX), query?.urgent);
+      const sameConnectorArea = known && query?.connectorIndex === connectorIndex && query.target === target;
+      drawnConnectors = sameConnectorArea && query ? query.connectors : connectorIndex.within(area);
+      query = { index, connectorIndex, editingId, target, urgent, connectors: drawnConnectors };
+      ids = firstBatch(ids, c.drawnIds, urgent.ids, batchBudget(continuing, batching, drawingAnew));
     }
     const now = canvas.getState();
     const keepIds = sameIds(now.drawnIds, ids);
@@ -120,13 +169,19 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
     const urgent = new Set(inMargin);
     let budget = batch;
     const out = target.filter((id) => now.has(id) || urgent.has(id) || budget-- > 0);
-    if (out.length < target.length && batchFrame === null) {
+    if (out.length === target.length) {
+      drawingAnew = false;
+      if (mounting) onMounting((mounting = false));
+      return target;
+    }
+    if (!mounting) onMounting((mounting = true));
+    if (batchFrame === null) {
       batchFrame = timers.requestAnimationFrame(() => {
         batchFrame = 'due';
         update();
       });
     }
-    return out.length === target.length ? target : out;
+    return out;
   };
 
   const offDoc = store.subscribe(update);
@@ -135,6 +190,7 @@ export function watchDrawnTopics(store: DocStore, canvas: CanvasStore, timers: E
   return () => {
     if (batchFrame !== null && batchFrame !== 'due') timers.cancelAnimationFrame(batchFrame);
     cancelSettle();
+    if (mounting) onMounting(false);
     offDoc();
     offCanvas();
   };

@@ -33,7 +33,7 @@ export function createEditorCanvas(
     },
   };
   // Lives as long as the editor: a dispose leaves the canvas usable.
-  watchDrawnTopics(store, state, timers);
+  watchDrawnTopics(store, state, timers, (mounting) => (mounting ? batcher.pause() : batcher.resume()));
   const view = createEditorView(store, state);
   // Pan and zoom steps hold the size flushes until the gesture settles.
   const gestureStep =

@@ -84,6 +84,25 @@ describe('SizeBatcher', () => {
     expect([...commits[1].keys()].sort()).toEqual(['a', 'b', 'gone']);
   });
 
+  it('paused, waits past the flush for the resume, then commits once with the reports that follow it', () => {
+    batcher.pause();
+    batcher.report('a', 120, 40);
+    vi.advanceTimersByTime(60);
+    batcher.report('b', 130, 40);
+    vi.advanceTimersByTime(500);
+    expect(commits).toHaveLength(0);
+    batcher.resume();
+    batcher.report('c', 140, 40);
+    vi.advanceTimersByTime(59);
+    expect(commits).toHaveLength(0);
+    vi.advanceTimersByTime(1);
+    expect(commits).toHaveLength(1);
+    expect([...commits[0].keys()]).toEqual(expect.arrayContaining(['a', 'b', 'c']));
+    batcher.resume();
+    vi.advanceTimersByTime(500);
+    expect(commits).toHaveLength(1);
+  });
+
   it('dispose cancels a pending flush', () => {
     batcher.report('b', 50, 36);
     batcher.dispose();

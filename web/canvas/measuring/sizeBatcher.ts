@@ -28,6 +28,7 @@ export class SizeBatcher {
   private pending = new Map<string, Size>();
   private timer: unknown = null;
   private holdTimer: unknown = null;
+  private paused = false;
 
   constructor(
     private readonly onCommit: (sizes: SizeMap) => void,
@@ -51,11 +52,15 @@ export class SizeBatcher {
       this.cancelTimer();
       this.commitPending();
     } else if (this.timer === null) {
-      this.timer = this.timers.setTimeout(() => {
-        this.timer = null;
-        if (this.holdTimer === null) this.commitPending();
-      }, SIZE_FLUSH_MS);
+      this.armFlush();
     }
+  }
+
+  private armFlush(): void {
+    this.timer = this.timers.setTimeout(() => {
+      this.timer = null;
+      if (this.holdTimer === null && !this.paused) this.commitPending();
+    }, SIZE_FLUSH_MS);
   }
 
   /** Holds the batched flushes until `ms` pass without another hold; then what is pending commits. */
@@ -63,8 +68,23 @@ export class SizeBatcher {
     if (this.holdTimer !== null) this.timers.clearTimeout(this.holdTimer);
     this.holdTimer = this.timers.setTimeout(() => {
       this.holdTimer = null;
-      if (this.timer === null) this.commitPending();
+      if (this.timer === null && !this.paused) this.commitPending();
     }, ms);
+  }
+
+  /**
+   * Holds the batched flushes until `resume`, so boxes mounted over several frames move once, in one layout,
+   * rather than once per frame's batch. A forced report still commits at once.
+   */
+  pause(): void {
+    this.paused = true;
+  }
+
+  /** Ends a pause; what is pending commits a flush delay later, with the reports of the last boxes mounted. */
+  resume(): void {
+    if (!this.paused) return;
+    this.paused = false;
+    if (this.pending.size > 0 && this.timer === null) this.armFlush();
   }
 
   /** Stops the flush timer; reports still pending are dropped with it. */
