@@ -6,8 +6,13 @@ import { NotePopover } from './NotePopover';
 
 /** The note popover of the topic the ui store names, beside that topic. */
 export function NoteContainer() {
-  const editor = useEditor();
   const nodeId = useUi((s) => s.noteNodeId);
+  // Closed, it follows neither the view nor the document, so a pan or an edit draws nothing here.
+  return nodeId === null ? null : <OpenNote nodeId={nodeId} />;
+}
+
+function OpenNote({ nodeId }: { nodeId: string }) {
+  const editor = useEditor();
   const doc = useStore(editor.store, (s) => s.doc);
   const layout = useLayout();
   const viewport = useCanvasState((s) => s.viewport);
@@ -15,7 +20,7 @@ export function NoteContainer() {
   const actions = useMemo(() => editor.store.getState(), [editor]);
   return (
     <NotePopover
-      open={nodeId !== null}
+      open
       nodeId={nodeId}
       doc={doc}
       layout={layout}
