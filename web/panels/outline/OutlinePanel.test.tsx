@@ -427,8 +427,8 @@ describe('drag and drop', () => {
 });
 
 describe('a long outline', () => {
-  // A root with 1,999 children.
-  const ids = Array.from({ length: 1999 }, (_, i) => `n${i}`);
+  // A root with 799 children: more rows than a screenful, in several blocks.
+  const ids = Array.from({ length: 799 }, (_, i) => `n${i}`);
   const longDoc = (): MapDocument => docFrom({ R: ids });
 
   it('has a row for every shown topic, in order, also far below the visible part', () => {
@@ -438,10 +438,10 @@ describe('a long outline', () => {
 
   it('an arrow key on the last rows selects the next one and gives it the focus', () => {
     const view = setup(longDoc());
-    act(() => state().select('n1997'));
-    fireEvent.keyDown(view.row('n1997'), { key: 'ArrowDown' });
-    expect(selected()).toEqual(['n1998']);
-    expect(document.activeElement).toBe(view.row('n1998'));
+    act(() => state().select('n797'));
+    fireEvent.keyDown(view.row('n797'), { key: 'ArrowDown' });
+    expect(selected()).toEqual(['n798']);
+    expect(document.activeElement).toBe(view.row('n798'));
   });
 
   it('a renamed row moved far keeps its field, the focus, the typed text and the caret', () => {
