@@ -119,6 +119,25 @@ describe('the outline', () => {
   });
 });
 
+describe('the panel columns', () => {
+  it('give the canvas the middle of the body whichever of them are open', async () => {
+    const { page } = await session.start();
+    const width = async (selector: string) => (await page.locator(selector).boundingBox())?.width ?? 0;
+    const body = await width('.qv-body');
+    expect(await width('.qv-viewport')).toBeCloseTo(body - (await width('.qv-outline')), 0);
+    await page.getByRole('button', { name: 'Outline' }).click();
+    await expect.poll(() => page.locator('.qv-outline').count()).toBe(0);
+    expect(await width('.qv-viewport')).toBeCloseTo(body, 0);
+    await topic(page, 'Operations').click();
+    await page.getByRole('button', { name: 'Node properties' }).click();
+    await expect.poll(() => width('.qv-inspector')).toBeGreaterThan(0);
+    expect(await width('.qv-viewport')).toBeCloseTo(body - (await width('.qv-inspector')), 0);
+    const inspector = (await page.locator('.qv-inspector').boundingBox())!;
+    const bodyBox = (await page.locator('.qv-body').boundingBox())!;
+    expect(inspector.x + inspector.width).toBeCloseTo(bodyBox.x + bodyBox.width, 0);
+  });
+});
+
 describe('a large outline', () => {
   let dir = '';
   beforeAll(async () => {
