@@ -22,6 +22,7 @@ const ROUNDS = 3;
 const TAB_REPEATS = 5;
 const SEARCH_REPEATS = 50;
 const EDITS = 10;
+const OPENS = 6;
 /** The letters typed, one per search; the first is typed first after each open. */
 const LETTERS = ['e', 'a', 'o', 'i', 'n'];
 const CHROMIUM_ARGS = [
@@ -235,8 +236,20 @@ function timed(run: () => unknown): number {
  * (a new document sharing every other topic's record).
  */
 function searchFigures(): string[] {
+  // Each opened document is a fresh parse, so every topic's texts are worked out again.
+  const first = { index: [] as number[], walk: [] as number[] };
+  for (let i = 0; i < OPENS; i++) {
+    const [a, b] = [parseDocument(tree.json), parseDocument(tree.json)];
+    if (i % 2 === 0) {
+      first.index.push(timed(() => searchHits(a, LETTERS[0])));
+      first.walk.push(timed(() => walkSearchHits(b, LETTERS[0])));
+    } else {
+      first.walk.push(timed(() => walkSearchHits(b, LETTERS[0])));
+      first.index.push(timed(() => searchHits(a, LETTERS[0])));
+    }
+  }
   const doc = parseDocument(tree.json);
-  const first = { index: timed(() => searchHits(doc, LETTERS[0])), walk: 0 };
+  searchHits(doc, LETTERS[0]);
   const fromIndex: number[] = [];
   const byWalk: number[] = [];
   for (let i = 0; i < SEARCH_REPEATS; i++) {
@@ -244,8 +257,6 @@ function searchFigures(): string[] {
     byWalk.push(timed(() => walkSearchHits(doc, letter)));
     fromIndex.push(timed(() => searchHits(doc, letter)));
   }
-  const fresh = parseDocument(tree.json);
-  first.walk = timed(() => walkSearchHits(fresh, LETTERS[0]));
   const ids = Object.keys(doc.nodes);
   const afterEdit = { index: [] as number[], walk: [] as number[] };
   for (let i = 0; i < EDITS; i++) {
@@ -258,12 +269,12 @@ function searchFigures(): string[] {
   const hits = searchHits(doc, LETTERS[0]).length;
   expect(hits).toBeGreaterThan(0);
   const row = (label: string, index: number, walk: number) =>
-    `${label.padEnd(44)}${index.toFixed(2).padStart(10)}${walk.toFixed(2).padStart(10)}${(index / walk).toFixed(2).padStart(8)}`;
+    `${label.padEnd(50)}${index.toFixed(2).padStart(10)}${walk.toFixed(2).padStart(10)}${(index / walk).toFixed(2).padStart(8)}`;
   return [
     '',
-    `search hits at ${SIZE} topics ("${LETTERS[0]}": ${hits} hits; ms)  from the index    by a walk   ratio`,
+    `search hits at ${SIZE} topics ("${LETTERS[0]}": ${hits} hits; ms)        from the index    by a walk   ratio`,
     `${row(`one letter (median of ${SEARCH_REPEATS}; target 4 ms)`, median(fromIndex), median(byWalk))}`,
-    `${row('first query of an opened document', first.index, first.walk)}`,
+    `${row(`first query of an opened document (median of ${OPENS})`, median(first.index), median(first.walk))}`,
     `${row(`first query after an edit (median of ${EDITS})`, median(afterEdit.index), median(afterEdit.walk))}`,
   ];
 }
