@@ -1,6 +1,12 @@
-import { describe, expect, it } from 'vitest';
+import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
-import { topic, viewState } from './editorPage';
+import { serializeDocument } from '../model/documentJson';
+import { generateStress } from '../model/stress';
+import { flattenOutline } from '../panels/outline/outlineRows';
+import { emptyCanvasPoint, topic, viewState } from './editorPage';
 import { editorSession } from './session';
 
 const session = editorSession();
@@ -110,6 +116,79 @@ describe('the outline', () => {
     await expect
       .poll(() => page.locator('.qv-node.is-root .qv-node__text').allTextContents())
       .toContain('Operations');
+  });
+});
+
+describe('the panel columns', () => {
+  it('give the canvas the middle of the body whichever of them are open', async () => {
+    const { page } = await session.start();
+    const width = async (selector: string) => (await page.locator(selector).boundingBox())?.width ?? 0;
+    const body = await width('.qv-body');
+    expect(await width('.qv-viewport')).toBeCloseTo(body - (await width('.qv-outline')), 0);
+    await page.getByRole('button', { name: 'Outline' }).click();
+    await expect.poll(() => page.locator('.qv-outline').count()).toBe(0);
+    expect(await width('.qv-viewport')).toBeCloseTo(body, 0);
+    await topic(page, 'Operations').click();
+    await page.getByRole('button', { name: 'Node properties' }).click();
+    await expect.poll(() => width('.qv-inspector')).toBeGreaterThan(0);
+    expect(await width('.qv-viewport')).toBeCloseTo(body - (await width('.qv-inspector')), 0);
+    const inspector = (await page.locator('.qv-inspector').boundingBox())!;
+    const bodyBox = (await page.locator('.qv-body').boundingBox())!;
+    expect(inspector.x + inspector.width).toBeCloseTo(bodyBox.x + bodyBox.width, 0);
+  });
+});
+
+describe('a large outline', () => {
+  let dir = '';
+  beforeAll(async () => {
+    dir = await mkdtemp(join(tmpdir(), 'sorvia-outline-'));
+  });
+  afterAll(async () => {
+    await rm(dir, { recursive: true, force: true });
+  });
+
+  it('has a row for every shown topic of 10,000, scrolls to the last, and a pan or zoom changes none', async () => {
+    const { page } = await session.start();
+    const doc = generateStress(10_000);
+    const file = join(dir, 'stress.qvplan');
+    await writeFile(file, serializeDocument(doc));
+    const chooser = page.waitForEvent('filechooser');
+    await page.keyboard.press('Control+o');
+    await (await chooser).setFiles(file);
+    const shown = flattenOutline(doc, '').rows.map((r) => r.id);
+    await expect.poll(() => rows(page).count(), { timeout: 60_000 }).toBe(shown.length);
+    expect(await rows(page).evaluateAll((els) => els.map((el) => (el as HTMLElement).dataset.rowId))).toEqual(
+      shown,
+    );
+
+    const list = page.locator('.qv-outline__list');
+    await list.evaluate((el) => (el.scrollTop = el.scrollHeight));
+    const last = page.locator(`.qv-outline__row[data-row-id="${shown.at(-1)}"]`);
+    await expect.poll(() => last.locator('.qv-outline__text').isVisible()).toBe(true);
+    const listBox = (await list.boundingBox())!;
+    const lastBox = (await last.boundingBox())!;
+    expect(lastBox.y).toBeGreaterThanOrEqual(listBox.y);
+    expect(lastBox.y + lastBox.height).toBeLessThanOrEqual(listBox.y + listBox.height + 1);
+
+    await page.evaluate(() => {
+      const w = window as unknown as { outlineChanges: number };
+      w.outlineChanges = 0;
+      new MutationObserver((records) => (w.outlineChanges += records.length)).observe(
+        document.querySelector('.qv-outline') as Node,
+        { subtree: true, childList: true, attributes: true, characterData: true },
+      );
+    });
+    const empty = await emptyCanvasPoint(page);
+    const before = await viewState(page);
+    await page.mouse.move(empty.x, empty.y);
+    await page.mouse.wheel(0, 300);
+    await page.keyboard.down('Control');
+    await page.mouse.wheel(0, -200);
+    await page.keyboard.up('Control');
+    await expect.poll(async () => (await viewState(page)).scale).not.toBe(before.scale);
+    expect(await page.evaluate(() => (window as unknown as { outlineChanges: number }).outlineChanges)).toBe(
+      0,
+    );
   });
 });
 

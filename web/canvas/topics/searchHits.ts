@@ -1,10 +1,8 @@
 import { t } from '../../i18n';
-import { childrenOf, nodeOf } from '../../model';
 import type { MapDocument } from '../../model/types';
 import type { Editor } from '../editor/editor';
 import { lastOf } from '../editor/lastOf';
-import { lowerNoteOf, lowerPlainTextOf } from './plainText';
-import { treeTops } from './treeTops';
+import { hitsIn, searchIndexOf } from './searchIndex';
 
 /**
  * Topics whose plain text or raw note contains the trimmed, lower-cased query: the main tree first,
@@ -13,22 +11,7 @@ import { treeTops } from './treeTops';
 export function searchHits(doc: MapDocument, query: string): string[] {
   const q = query.trim().toLowerCase();
   if (q === '') return [];
-  const hits: string[] = [];
-  const seen = new Set<string>();
-  for (const top of treeTops(doc)) {
-    const stack = [top];
-    while (stack.length > 0) {
-      const id = stack.pop() as string;
-      const node = nodeOf(doc, id);
-      if (!node || seen.has(id)) continue;
-      seen.add(id);
-      if (lowerPlainTextOf(node).includes(q) || lowerNoteOf(node).includes(q)) hits.push(id);
-      if (node.collapsed === true) continue;
-      const children = childrenOf(node);
-      for (let i = children.length - 1; i >= 0; i--) stack.push(children[i]);
-    }
-  }
-  return hits;
+  return hitsIn(searchIndexOf(doc), q);
 }
 
 /** The search hits of a document for a query; the same array for the same inputs. */

@@ -7,7 +7,6 @@ import { createDocStore, type DocStore } from '../../model';
 import { docFrom } from '../../model/testing/fixtures';
 import type { MapDocument } from '../../model/types';
 import { OutlinePanel } from './OutlinePanel';
-import { OUTLINE_ROW_HEIGHT } from './rowWindow';
 
 function Harness({ store, onSelect }: { store: DocStore; onSelect: (id: string) => void }) {
   const doc = useStore(store, (s) => s.doc);
@@ -428,41 +427,41 @@ describe('drag and drop', () => {
 });
 
 describe('a long outline', () => {
-  // A root with 1,999 children: rows in shown order, each OUTLINE_ROW_HEIGHT tall.
-  function longDoc(): MapDocument {
-    const ids = Array.from({ length: 1999 }, (_, i) => `n${i}`);
-    return docFrom({ R: ids });
-  }
-  const scrollTo = (list: HTMLElement, top: number, height: number) => {
-    Object.defineProperty(list, 'clientHeight', { configurable: true, value: height });
-    list.scrollTop = top;
-    fireEvent.scroll(list);
-  };
+  // A root with 799 children: more rows than a screenful, in several blocks.
+  const ids = Array.from({ length: 799 }, (_, i) => `n${i}`);
+  const longDoc = (): MapDocument => docFrom({ R: ids });
 
-  it('draws the rows near its visible part, each at its own height, and follows a scroll', () => {
+  it('has a row for every shown topic, in order, also far below the visible part', () => {
     const view = setup(longDoc());
-    const first = view.rowIds();
-    expect(first.length).toBeGreaterThan(20);
-    expect(first.length).toBeLessThan(200);
-    expect(first[0]).toBe('R');
-    const rows = view.container.querySelector('.qv-outline__rows') as HTMLElement;
-    expect(rows.style.height).toBe(`${2000 * OUTLINE_ROW_HEIGHT}px`);
-
-    act(() => scrollTo(view.list(), 1000 * OUTLINE_ROW_HEIGHT, 400));
-    const ids = view.rowIds();
-    expect(ids).toContain('n999');
-    expect(ids).not.toContain('n1');
-    expect(ids.length).toBeLessThan(100);
-    expect(view.row('n999').style.top).toBe(`${1000 * OUTLINE_ROW_HEIGHT}px`);
+    expect(view.rowIds()).toEqual(['R', ...ids]);
   });
 
-  it('an arrow key to a row outside the drawn part draws it and gives it the focus', () => {
+  it('an arrow key on the last rows selects the next one and gives it the focus', () => {
     const view = setup(longDoc());
-    act(() => scrollTo(view.list(), 0, 400));
-    act(() => state().select('n998'));
-    expect(view.row('n998')).not.toBeNull();
-    fireEvent.keyDown(view.row('n998'), { key: 'ArrowDown' });
-    expect(selected()).toEqual(['n999']);
-    expect(document.activeElement).toBe(view.row('n999'));
+    act(() => state().select('n797'));
+    fireEvent.keyDown(view.row('n797'), { key: 'ArrowDown' });
+    expect(selected()).toEqual(['n798']);
+    expect(document.activeElement).toBe(view.row('n798'));
+  });
+
+  it('a renamed row moved far keeps its field, the focus, the typed text and the caret', () => {
+    const children = Array.from({ length: 300 }, (_, i) => `a${i}`);
+    const view = setup(docFrom({ R: ['A', 'B'], A: children }));
+    // The first row of the run of rows the field is drawn in.
+    const runOf = (el: Element | null) =>
+      el?.closest('.qv-outline__block')?.querySelector('[data-row-id]')?.getAttribute('data-row-id');
+    fireEvent.doubleClick(view.row('a10'));
+    const field = view.field() as HTMLInputElement;
+    fireEvent.change(field, { target: { value: 'moved out' } });
+    field.setSelectionRange(3, 3);
+    const before = runOf(field);
+    fireEvent.keyDown(field, { key: 'Tab', shiftKey: true });
+    expect(state().doc.nodes.R.children).toEqual(['A', 'a10', 'B']);
+    expect(textOf('a10')).toBe('moved out');
+    const moved = view.field() as HTMLInputElement;
+    expect(runOf(moved)).not.toBe(before);
+    expect(document.activeElement).toBe(moved);
+    expect(moved.value).toBe('moved out');
+    expect([moved.selectionStart, moved.selectionEnd]).toEqual([3, 3]);
   });
 });

@@ -6,11 +6,10 @@ import type { DocActions } from '../../model';
 import type { MapDocument } from '../../model/types';
 import { indentMove, outdentMove, rowClick, type DropPlan, type TopicMove } from './outlineMoves';
 import { flattenOutline, rowAfterSubtree, type OutlineRows } from './outlineRows';
-import { MemoOutlineRowView } from './OutlineRowView';
-import { OutlineRenameField, type RenameFieldHandlers } from './OutlineRenameField';
-import { OUTLINE_ROW_HEIGHT } from './rowWindow';
+import { blockMarks, outlineBlocks } from './outlineBlocks';
+import { MemoOutlineBlockView } from './OutlineBlockView';
+import type { RenameFieldHandlers } from './OutlineRenameField';
 import { FLOATING_DROP_ID, useOutlineDrag } from './useOutlineDrag';
-import { useRowWindow } from './useRowWindow';
 import './OutlinePanel.css';
 
 export type OutlineActions = Pick<
@@ -83,6 +82,7 @@ export function OutlinePanel(props: OutlinePanelProps) {
   useI18n(); // redraws on a language switch
   const emptyLabel = t('common.emptyNode');
   const outline = useMemo(() => flattenOutline(doc, emptyLabel), [doc, emptyLabel]);
+  const blocks = useMemo(() => outlineBlocks(outline.rows), [outline]);
   const topicCount = useMemo(() => Object.keys(doc.nodes).length, [doc]);
 
   const latest = useRef<Latest>({ ...props, outline });
@@ -94,8 +94,6 @@ export function OutlinePanel(props: OutlinePanelProps) {
   const anchor = useRef<string | null>(null);
   const pendingFocus = useRef<string | null>(null);
   const [, setFocusRequest] = useState(0);
-  // The last row asked to take the focus: a long list keeps it drawn so the focus can land.
-  const [focusWanted, setFocusWanted] = useState<string | null>(null);
   const [rename, setRename] = useState<RenameState | null>(null);
   const renameSession = useRef(0);
   // While the renamed row moves (Tab, Shift+Tab) its field may lose the focus; it gets it back.
@@ -103,7 +101,6 @@ export function OutlinePanel(props: OutlinePanelProps) {
 
   const focusRow = useCallback((id: string) => {
     pendingFocus.current = id;
-    setFocusWanted(id);
     setFocusRequest((n) => n + 1);
   }, []);
 
@@ -307,55 +304,29 @@ export function OutlinePanel(props: OutlinePanelProps) {
     }
   };
 
-  const range = useRowWindow(listRef, outline.rows.length);
-  // A long list draws the rows in view, and also those a key, a focus or a rename is about to need.
-  const drawnRows: number[] = [];
-  if (range === null) {
-    for (let i = 0; i < outline.rows.length; i++) drawnRows.push(i);
-  } else {
-    for (let i = range.start; i < range.end; i++) drawnRows.push(i);
-    for (const id of [selectedId, focusWanted, rename?.id]) {
-      const index = id == null ? undefined : outline.indexOf.get(id);
-      if (index !== undefined && (index < range.start || index >= range.end) && !drawnRows.includes(index))
-        drawnRows.push(index);
-    }
-  }
-
   const dragged = useMemo(() => new Set(drag?.ids ?? []), [drag?.ids]);
   const dropTarget = drag?.target ?? null;
   const expandLabel = t('outline.expand');
   const collapseLabel = t('outline.collapse');
 
-  const rowViews = drawnRows.map((index) => {
-    const row = outline.rows[index];
-    const editing = rename?.id === row.id ? rename : null;
+  const marking = {
+    isActive: (id: string) => selectedIds.has(id) || id === selectedId,
+    isDragging: (id: string) => drag !== null && dragged.has(id),
+    drop: dropTarget?.kind === 'row' ? { id: dropTarget.id, zone: dropTarget.zone } : null,
+    renaming: rename?.id ?? null,
+  };
+  const blockViews = blocks.map((block) => {
+    const marks = blockMarks(block, marking);
     return (
-      <MemoOutlineRowView
-        key={row.id}
-        id={row.id}
-        depth={row.depth}
-        text={row.text}
-        collapsed={row.collapsed}
-        hasChildren={row.hasChildren}
-        icon={row.icon}
-        done={row.done}
-        isMainRoot={row.isRoot}
-        active={selectedIds.has(row.id) || row.id === selectedId}
-        dragging={drag !== null && dragged.has(row.id)}
-        dropZone={dropTarget?.kind === 'row' && dropTarget.id === row.id ? dropTarget.zone : null}
-        editField={
-          editing && (
-            <OutlineRenameField
-              key={editing.session}
-              id={row.id}
-              storedText={storedText(doc, row.id)}
-              handlers={fieldHandlers}
-            />
-          )
-        }
+      <MemoOutlineBlockView
+        key={block.key}
+        rows={block.rows}
+        marks={marks}
+        renameSession={rename?.session ?? 0}
+        renamedText={marks.renaming === null ? '' : storedText(doc, marks.renaming)}
+        fieldHandlers={fieldHandlers}
         expandLabel={expandLabel}
         collapseLabel={collapseLabel}
-        top={range === null ? undefined : index * OUTLINE_ROW_HEIGHT}
       />
     );
   });
@@ -376,14 +347,7 @@ export function OutlinePanel(props: OutlinePanelProps) {
         onKeyDown={onListKeyDown}
         {...dragHandlers}
       >
-        {range === null ? (
-          rowViews
-        ) : (
-          <div className="qv-outline__rows" style={{ height: outline.rows.length * OUTLINE_ROW_HEIGHT }}>
-            {rowViews}
-          </div>
-        )}
-
+        {blockViews}
         {drag && (
           <div
             className={

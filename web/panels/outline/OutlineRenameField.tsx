@@ -31,8 +31,11 @@ export function OutlineRenameField({ id, storedText, handlers }: OutlineRenameFi
   const closed = useRef(false);
 
   useEffect(() => {
-    ref.current?.focus();
-    ref.current?.select();
+    const field = ref.current;
+    // A field drawn anew under a row moved to another block already has the focus and its caret back.
+    if (!field || document.activeElement === field) return;
+    field.focus();
+    field.select();
   }, []);
 
   const onKeyDown = (e: KeyboardEvent<HTMLInputElement>) => {

@@ -22,8 +22,6 @@ export interface OutlineRowViewProps {
   editField: ReactElement | null;
   expandLabel: string;
   collapseLabel: string;
-  /** Where a row of a windowed list sits, in px from the top of all rows; unset in a list drawn whole. */
-  top?: number;
 }
 
 function rowClass(p: OutlineRowViewProps): string {
@@ -33,7 +31,6 @@ function rowClass(p: OutlineRowViewProps): string {
   if (p.editField) name += ' is-editing';
   if (p.dragging) name += ' is-dragging';
   if (p.dropZone) name += ` dz-${p.dropZone}`;
-  if (p.top !== undefined) name += ' is-placed';
   return name;
 }
 
@@ -49,7 +46,7 @@ function OutlineRowView(p: OutlineRowViewProps) {
       title={p.text}
       tabIndex={p.active ? 0 : -1}
       draggable={!p.isMainRoot && !p.editField}
-      style={{ paddingLeft: ROW_INDENT_BASE + ROW_INDENT_STEP * p.depth, top: p.top }}
+      style={{ paddingLeft: ROW_INDENT_BASE + ROW_INDENT_STEP * p.depth }}
     >
       {p.hasChildren ? (
         <span
