@@ -1,7 +1,6 @@
-import { childrenOf, nodeOf } from '../../model';
 import type { MapDocument } from '../../model/types';
 import { lowerNoteOf, lowerPlainTextOf } from './plainText';
-import { treeTops } from './treeTops';
+import { forEachSearchedTopic } from './searchOrder';
 
 /** The shown topics of a document in search order, each with the lower-cased texts a query is matched in. */
 export interface SearchIndex {
@@ -16,30 +15,15 @@ export interface SearchIndex {
 // texts come from caches kept per topic record, which an edit shares with the unchanged topics.
 const indexes = new WeakMap<MapDocument, SearchIndex>();
 
-/**
- * The main tree first, then the floating trees in `nodes` order, each depth first; collapsed topics'
- * children are left out. A damaged file's cycles and shared children give each topic one entry.
- */
 function buildIndex(doc: MapDocument): SearchIndex {
   const ids: string[] = [];
   const texts: string[] = [];
   const notes: string[] = [];
-  const seen = new Set<string>();
-  for (const top of treeTops(doc)) {
-    const stack = [top];
-    while (stack.length > 0) {
-      const id = stack.pop() as string;
-      const node = nodeOf(doc, id);
-      if (!node || seen.has(id)) continue;
-      seen.add(id);
-      ids.push(id);
-      texts.push(lowerPlainTextOf(node));
-      notes.push(lowerNoteOf(node));
-      if (node.collapsed === true) continue;
-      const children = childrenOf(node);
-      for (let i = children.length - 1; i >= 0; i--) stack.push(children[i]);
-    }
-  }
+  forEachSearchedTopic(doc, (id, node) => {
+    ids.push(id);
+    texts.push(lowerPlainTextOf(node));
+    notes.push(lowerNoteOf(node));
+  });
   return { ids, texts, notes };
 }
 
