@@ -113,10 +113,11 @@ describe('importOpml', () => {
       [{ text: 'A', children: [{ text: 'a1' }] }, { text: 'B' }, { text: 'C' }],
     ],
     [
-      'url and xmlUrl become link markup, nothing escaped; a link without text is lost',
+      'url and xmlUrl become link markup, only ")" and white space encoded; a link without text is lost',
       wrap(
         '<outline text="Site" url="https://a/?q=1&amp;r=[2]"/><outline text="Feed" xmlUrl="f"/><outline text="" url="u"/>' +
-          '<outline text="Both" url="" xmlUrl="x"/><outline title="By title" url="t"/><outline text="" title="not used"/>',
+          '<outline text="Both" url="" xmlUrl="x"/><outline title="By title" url="t"/><outline text="" title="not used"/>' +
+          '<outline text="Planet" url="https://w/Mercury_(planet) notes"/>',
       ),
       [
         { text: '[Site](https://a/?q=1&r=[2])' },
@@ -125,6 +126,7 @@ describe('importOpml', () => {
         { text: 'Both' },
         { text: '[By title](t)' },
         { text: '' },
+        { text: '[Planet](https://w/Mercury_(planet%29%20notes)' },
       ],
     ],
     [

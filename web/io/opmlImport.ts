@@ -1,3 +1,4 @@
+import { linkMarkup } from '../canvas/markup';
 import { t } from '../i18n';
 import { APP_VERSION, createNode, newDocId } from '../model';
 import type { MapDocument, MapNode } from '../model/types';
@@ -23,7 +24,7 @@ function headTitle(doc: Document): string {
 function topicText(outline: Element): string {
   const text = outline.getAttribute('text') ?? outline.getAttribute('title') ?? '';
   const link = outline.getAttribute('url') ?? outline.getAttribute('xmlUrl') ?? '';
-  return text !== '' && link !== '' ? `[${text}](${link})` : text;
+  return text !== '' && link !== '' ? linkMarkup(text, link) : text;
 }
 
 /** Reads an OPML outline: the first top-level outline is the main root, the others float. */
