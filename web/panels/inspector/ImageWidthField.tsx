@@ -8,10 +8,13 @@ interface ImageWidthFieldProps {
   onCommit: (width: number) => void;
 }
 
-/** Keeps what is typed while it has the focus; stores the held width on blur or Enter. */
+/**
+ * A width being typed stays until blur or Enter, which store it clamped; otherwise the field shows the
+ * image's width.
+ */
 export function ImageWidthField({ label, width, onCommit }: ImageWidthFieldProps) {
   const draft = useFieldDraft(String(width));
-  // Stores what the field shows: what was typed, or else the width as stored now, never an older one.
+  // What the field shows is what gets stored, so a width changed by a drag is never written back over.
   const commit = (raw: string) => {
     onCommit(imageWidthFromInput(raw));
     draft.release();

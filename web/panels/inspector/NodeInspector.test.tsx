@@ -107,7 +107,7 @@ describe('node inspector', () => {
     expect(state().history.undo).toHaveLength(2);
   });
 
-  it('the focused field keeps what was typed through an undo and writes it whole again; another topic reloads both', () => {
+  it('a field being typed in keeps its text through an undo and writes it whole again; selecting another topic shows that topic', () => {
     const { textArea, noteArea } = setup();
     act(() => noteArea().focus());
     type(noteArea(), 'first note', 1_000);

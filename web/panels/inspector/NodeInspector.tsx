@@ -57,7 +57,7 @@ interface InspectedTopicProps extends NodeInspectorProps {
 
 function InspectedTopic({ doc, id, node, actions, onPickImage, onClose }: InspectedTopicProps) {
   const { t } = useI18n();
-  // Out of focus the fields show the topic as stored now; in focus they keep what is being typed.
+  // Each field shows the topic's value until the user types, then what is typed until the field is left.
   const text = useFieldDraft(typeof node.text === 'string' ? node.text : '');
   const note = useFieldDraft(typeof node.note === 'string' ? node.note : '');
   const [pickerOpen, setPickerOpen] = useState(false);
