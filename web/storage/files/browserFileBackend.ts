@@ -57,4 +57,6 @@ export const browserFileBackend: FileBackend = {
     browserDownload(fileName, blob);
     return true;
   },
+  // A browser gives the page no folders: its file chooser decides where it starts.
+  documentOpened: () => undefined,
 };

@@ -4,7 +4,7 @@ import { open, save } from '../shell/dialog';
 import { readFile, readTextFile, writeFile, writeTextFile } from '../shell/fs';
 import { asError } from './decodeText';
 import { documentPaths } from './documentPaths';
-import { DOCUMENT_ACCEPT, type FileBackend } from './fileBackend';
+import { DOCUMENT_ACCEPT, type FileBackend, type OpenedTextFile } from './fileBackend';
 import { fileNameFromPath, openDialogOptions, saveDialogOptions } from './fileDialogOptions';
 
 /** The bridge rejects with a bare text; callers show `error.message`. */
@@ -35,6 +35,8 @@ const isDocumentName = (fileName: string) => fileName.toLowerCase().endsWith('.q
 /** The dialogs start in the folder of the file of `store`'s active document, when it has one. */
 export function desktopFileBackendFor(store: DocStore): FileBackend {
   const documents = documentPaths(store);
+  // The path of each document file this backend read, until the open flow says which document it became.
+  const readFrom = new WeakMap<OpenedTextFile, string>();
   const openPath = async (accept: string) =>
     pathOrNull(await bridged(() => open(openDialogOptions(accept, documents.activePath()))));
   const savePath = async (fileName: string) =>
@@ -55,8 +57,9 @@ export function desktopFileBackendFor(store: DocStore): FileBackend {
       if (path === null) return null;
       // The binding decodes UTF-8, dropping a leading byte-order mark and replacing malformed bytes.
       const text = await bridged(() => readTextFile(path));
-      if (accept === DOCUMENT_ACCEPT) documents.rememberWhenShown(path, text);
-      return { name: fileNameFromPath(path), text };
+      const opened = { name: fileNameFromPath(path), text };
+      if (accept === DOCUMENT_ACCEPT) readFrom.set(opened, path);
+      return opened;
     },
     async openBinaryFile(accept) {
       const path = await openPath(accept);
@@ -69,5 +72,9 @@ export function desktopFileBackendFor(store: DocStore): FileBackend {
         const bytes = new Uint8Array(await blob.arrayBuffer());
         await bridged(() => writeFile(path, bytes));
       }),
+    documentOpened(docId, file) {
+      const path = readFrom.get(file);
+      if (path !== undefined) documents.remember(docId, path);
+    },
   };
 }

@@ -7,12 +7,6 @@ export interface DocumentPaths {
   activePath(): string | undefined;
   activeId(): string;
   remember(docId: string, path: string): void;
-  /**
-   * Gives `path` to the document read from it (its `text`) once the open flow shows it. The flow shows it in
-   * the same task in which the file was read, and a file that does not parse shows nothing, so only a
-   * document put in place before the next task, whose id the text holds, is taken for it.
-   */
-  rememberWhenShown(path: string, text: string): void;
 }
 
 export function documentPaths(store: DocStore): DocumentPaths {
@@ -22,18 +16,6 @@ export function documentPaths(store: DocStore): DocumentPaths {
     activeId: () => store.getState().activeDocId,
     remember: (docId, path) => {
       paths.set(docId, path);
-    },
-    rememberWhenShown(path, text) {
-      const stop = store.subscribe((state, before) => {
-        if (state.doc === before.doc || !text.includes(JSON.stringify(state.activeDocId))) return;
-        paths.set(state.activeDocId, path);
-        done();
-      });
-      const timer = setTimeout(() => done(), 0);
-      function done() {
-        stop();
-        clearTimeout(timer);
-      }
     },
   };
 }

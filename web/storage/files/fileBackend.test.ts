@@ -113,19 +113,20 @@ describe('inside the shell', () => {
       invoke.mockClear();
       return options.map((o) => (o as { options: { defaultPath?: string } }).options.defaultPath);
     };
-    // What the open flow does with a file it read: it shows the document at once.
+    // What the open flow does with a file it read: it shows the document, then names it to the backend.
     const openDocument = async () => {
       const opened = await files.openTextFile();
       store.getState().openTab(parseDocument(opened!.text));
+      files.documentOpened(store.getState().activeDocId, opened!);
     };
-    const settled = () => new Promise((resolve) => setTimeout(resolve, 5));
 
     await files.saveTextFile('plan.md', 'x');
-    await files.openTextFile('.md,.markdown,text/markdown');
+    // An imported file never becomes the document's own file, even when named as one.
+    const imported = await files.openTextFile('.md,.markdown,text/markdown');
+    files.documentOpened(store.getState().activeDocId, imported!);
     expect(defaults()).toEqual(['plan.md', undefined]);
 
     await openDocument();
-    await settled();
     expect(defaults()).toEqual([undefined]);
     await files.saveTextFile('plan.qvplan', '{}');
     await files.saveBinaryFile('plan.png', new Blob(['x']));
@@ -153,7 +154,6 @@ describe('inside the shell', () => {
     store.getState().newDoc();
     picked.open = '/tmp/broken.qvplan';
     await files.openTextFile();
-    await settled();
     await files.saveTextFile('mind.qvplan', '{}');
     store.getState().switchTab(first.id);
     await files.saveTextFile('plan.qvplan', '{}');

@@ -20,4 +20,6 @@ export interface FileBackend {
   /** True when the file was written (in a browser: the download started), false when the user cancelled. */
   saveTextFile(fileName: string, text: string, mimeType?: string): Promise<boolean>;
   saveBinaryFile(fileName: string, blob: Blob): Promise<boolean>;
+  /** The document a file from `openTextFile` became, so that later dialogs for it start beside that file. */
+  documentOpened(docId: string, file: OpenedTextFile): void;
 }

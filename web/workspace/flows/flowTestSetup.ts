@@ -30,6 +30,7 @@ export function setupFlows(first: MapDocument = createDocument('Plan')): FlowTes
     openBinaryFile: vi.fn<FileBackend['openBinaryFile']>(async () => null),
     saveTextFile: vi.fn<FileBackend['saveTextFile']>(async () => false),
     saveBinaryFile: vi.fn<FileBackend['saveBinaryFile']>(async () => false),
+    documentOpened: vi.fn<FileBackend['documentOpened']>(),
   };
   const deps: FlowDependencies<string> = {
     store,

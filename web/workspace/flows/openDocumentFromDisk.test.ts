@@ -39,6 +39,11 @@ describe('openDocumentFromDisk', () => {
     expect(new Set(tabs.map((tab) => tab.id)).size).toBe(3);
     expect(activeDocId).toBe(tabs[2].id);
     expect(recorded).toEqual([tabs[1].id, tabs[2].id]);
+    // The backend learns each file's tab, so its dialogs start beside the file.
+    expect(s.files.documentOpened.mock.calls).toEqual([
+      [tabs[1].id, { name: 'One.qvplan', text: expect.any(String) }],
+      [tabs[2].id, { name: 'Two.qvplan', text: expect.any(String) }],
+    ]);
     expect(s.steps.filter((step) => step.startsWith('recent '))).toEqual([
       'recent active One.qvplan open',
       'recent active Two.qvplan open',
@@ -90,6 +95,7 @@ describe('openDocumentFromDisk', () => {
     expect(s.store.getState().tabs).toBe(before.tabs);
     expect(s.store.getState().doc).toBe(before.doc);
     expect(s.steps).toEqual([]);
+    expect(s.files.documentOpened).not.toHaveBeenCalled();
   });
 
   it('reports a refused read and is silent on Cancel', async () => {

@@ -9,6 +9,8 @@ export async function openDocumentFromDisk(deps: FlowDependencies): Promise<void
     const doc = deps.codec.parseDocument(opened.text);
     if (!confirmReplacingTab(deps, doc.id)) return;
     showOpenedDocument(deps, doc, opened.name);
+    // The tab's id, not the file's: a file without an id was given one when it was shown.
+    deps.files.documentOpened(deps.store.getState().activeDocId, opened);
   } catch (reason) {
     deps.alert(deps.t('canvas.openFailed', { error: errorMessage(reason) }));
   }
