@@ -6,14 +6,21 @@ import { build } from 'vite';
 import { expect, test } from 'vitest';
 import { measureFirstDelta, type FirstDeltaSample } from './ai/firstDelta';
 import { parseNodeList } from '../web/ai/prompts/parseReply';
+import { newAiNodeId } from '../web/model/ids';
+import { emptyNodeMap } from '../web/model/nodeMap';
 import { generateSample } from '../web/model/sample';
 import { createDocStore } from '../web/model/store';
 import type { MapNode } from '../web/model/types';
 
 // An assistant reply of n topics, one per line as models write JSON lists, parsed and added in one
-// undoable step through the store's action. Beside it, the floor of the same work done by hand:
-// JSON.parse of the same text and n plain topic records put into a copy of the topic map. Growth
-// per tenfold of n should stay linear (10; target at most 12). Sizes take turns within each round.
+// undoable step through the store's action. Beside it, the floor: the least the same document work
+// can cost, done by hand. It parses the same text with JSON.parse, draws the same fresh ids checked
+// against a copy of the topic map, makes the same three frozen objects per topic, the parent's new
+// children and the selection, and keeps its result alive until its size's next round as the store
+// keeps ours; it records no history. The old floor (fixed short ids "n_0".."n_{n-1}", the same
+// strings every round, and plain records dropped at once) is kept as a row for comparison with
+// earlier figures. Growth per tenfold of n should stay linear (10; target at most 12). Sizes take
+// turns within each round.
 // Then, in Chromium, the time from the first streamed byte of a reply to the first drawn delta,
 // beside a bare text node given the same bytes (bench/ai/firstDelta.ts).
 
@@ -54,13 +61,9 @@ function reply(n: number): string {
   return `好的，以下是子节点：\n\`\`\`json\n[\n${lines.join(',\n')}\n]\n\`\`\``;
 }
 
-const OPS = [
-  'parseNodeList',
-  'aiAddChildren',
-  'parse + add',
-  'floor: JSON.parse + records into a map copy',
-  'undo',
-] as const;
+const FLOOR = 'floor: fresh ids, frozen topics, children, selection';
+const OLD_FLOOR = 'old floor: fixed ids n_i, plain records';
+const OPS = ['parseNodeList', 'aiAddChildren', 'parse + add', FLOOR, OLD_FLOOR, 'undo'] as const;
 type Op = (typeof OPS)[number];
 
 interface Subject {
@@ -68,6 +71,8 @@ interface Subject {
   text: string;
   store: ReturnType<typeof createDocStore>;
   samples: Record<Op, number[]>;
+  /** The floor's last result, alive until the next round as the store keeps our last step for redo. */
+  floorResult: unknown;
 }
 
 function subject(n: number): Subject {
@@ -76,10 +81,39 @@ function subject(n: number): Subject {
   store.getState().rename(store.getState().doc.rootId, 'warm-up');
   store.getState().undo();
   const samples = Object.fromEntries(OPS.map((op) => [op, [] as number[]])) as Record<Op, number[]>;
-  return { n, text: reply(n), store, samples };
+  return { n, text: reply(n), store, samples, floorResult: null };
 }
 
-function round({ text, store, samples }: Subject): void {
+function listOf(text: string): string[] {
+  return JSON.parse(text.slice(text.indexOf('['), text.lastIndexOf(']') + 1)) as string[];
+}
+
+/** The floor: our document work by hand, with nothing recorded for undo. */
+function floorAdd(text: string, nodes: Readonly<Record<string, MapNode>>, parentId: string): unknown {
+  const now = Date.now();
+  const copy = Object.assign(emptyNodeMap(), nodes);
+  const ids = listOf(text).map((item) => {
+    let id = newAiNodeId(Date.now());
+    while (Object.hasOwn(copy, id)) id = newAiNodeId(Date.now());
+    copy[id] = Object.freeze({
+      id,
+      parentId,
+      text: item,
+      children: Object.freeze<string[]>([]) as string[],
+      meta: Object.freeze({ createdAt: now, updatedAt: now }),
+    });
+    return id;
+  });
+  const parent = nodes[parentId];
+  copy[parentId] = Object.freeze({
+    ...parent,
+    children: Object.freeze(parent.children.concat(ids)) as string[],
+  });
+  return { nodes: Object.freeze(copy), selected: new Set(ids) };
+}
+
+function round(sub: Subject): void {
+  const { text, store, samples } = sub;
   const rootId = store.getState().doc.rootId;
   let texts: string[] = [];
   const steps = store.getState().history.undo.length;
@@ -92,9 +126,10 @@ function round({ text, store, samples }: Subject): void {
   samples['parse + add'].push(parse + add);
   samples.undo.push(timed(() => store.getState().undo()));
   const nodes = store.getState().doc.nodes;
-  samples['floor: JSON.parse + records into a map copy'].push(
+  samples[FLOOR].push(timed(() => void (sub.floorResult = floorAdd(text, nodes, rootId))));
+  samples[OLD_FLOOR].push(
     timed(() => {
-      const list = JSON.parse(text.slice(text.indexOf('['), text.lastIndexOf(']') + 1)) as string[];
+      const list = listOf(text);
       const copy: Record<string, MapNode> = { ...nodes };
       list.forEach((item, i) => {
         const id = `n_${i}`;
@@ -109,7 +144,7 @@ test('assistant reply parsed and added in one step, against reply length', () =>
   for (let i = 0; i < ROUNDS; i += 1) for (const sub of subjects) round(sub);
 
   const table: Record<string, Record<string, string>> = {};
-  const growths: { from: number; to: number; growth: number }[] = [];
+  const growths: { from: number; to: number; growth: number; floor: number }[] = [];
   for (const op of OPS) {
     const line: Record<string, string> = {};
     subjects.forEach((sub, i) => {
@@ -117,25 +152,36 @@ test('assistant reply parsed and added in one step, against reply length', () =>
       line[`${sub.n} ms`] = value.toFixed(3);
       if (i > 0) {
         const growth = value / median(subjects[i - 1].samples[op]);
-        if (op === 'parse + add') growths.push({ from: subjects[i - 1].n, to: sub.n, growth });
+        if (op === 'parse + add') {
+          const floor = median(sub.samples[FLOOR]) / median(subjects[i - 1].samples[FLOOR]);
+          growths.push({ from: subjects[i - 1].n, to: sub.n, growth, floor });
+        }
         line[`×${subjects[i - 1].n}→${sub.n}`] = growth.toFixed(1);
       }
     });
     table[op] = line;
   }
-  const ratio: Record<string, string> = {};
+  const ratio: Record<string, Record<string, string>> = {};
   for (const sub of subjects) {
     const ours = median(sub.samples['parse + add']);
-    const floor = median(sub.samples['floor: JSON.parse + records into a map copy']);
-    ratio[`${sub.n} lines`] =
-      `${ours.toFixed(3)} ms vs ${floor.toFixed(3)} ms = ${(ours / floor).toFixed(1)}×`;
+    const line: Record<string, string> = {};
+    for (const floor of [FLOOR, OLD_FLOOR] as const) {
+      const ms = median(sub.samples[floor]);
+      line[floor] = `${ours.toFixed(3)} ms vs ${ms.toFixed(3)} ms = ${(ours / ms).toFixed(2)}×`;
+    }
+    ratio[`${sub.n} lines`] = line;
   }
-  console.log('\nAssistant reply: median milliseconds; growth per tenfold (linear = 10, target ≤ 12)');
+  console.log(`\nAssistant reply: medians of ${ROUNDS} interleaved rounds, milliseconds; growth per tenfold`);
+  console.log('(linear = 10, target ≤ 12). "floor" does our document work by hand; "old floor" is the');
+  console.log('earlier floor, with the same short ids every round and no freezing, for comparison.');
   console.table(table);
-  console.log('parse + add against its floor:');
+  console.log('parse + add against each floor:');
   console.table(ratio);
-  for (const { from, to, growth } of growths) {
-    console.log(`Growth of parse + add from ${from} to ${to} lines: ${growth.toFixed(1)} (target ≤ 12)`);
+  for (const { from, to, growth, floor } of growths) {
+    console.log(
+      `Growth of parse + add from ${from} to ${to} lines: ${growth.toFixed(1)} (target ≤ 12); ` +
+        `the floor's: ${floor.toFixed(1)}`,
+    );
   }
   const worst = Math.max(...growths.map((g) => g.growth));
   console.log(`Largest growth of parse + add per tenfold: ${worst.toFixed(1)} (target ≤ 12)`);

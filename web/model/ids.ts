@@ -42,7 +42,16 @@ export function newSnapshotId(): string {
   return `snap_${randomId(10)}`;
 }
 
+// Writing the millisecond in base 36 costs more than the rest of the id, and a reply's thousands of
+// topics are drawn within a few milliseconds, so the text of the last one is kept.
+let stampedAt = Number.NaN;
+let stamp = '';
+
 /** The assistant's topic id: time-based, so it sorts with creation; uniqueness is the caller's check. */
 export function newAiNodeId(now: number = Date.now(), random: () => number = Math.random): string {
-  return `n_${now.toString(36)}_${random().toString(36).slice(2, 6)}`;
+  if (now !== stampedAt) {
+    stampedAt = now;
+    stamp = `n_${now.toString(36)}_`;
+  }
+  return stamp + random().toString(36).slice(2, 6);
 }

@@ -15,9 +15,18 @@ function listFromJson(text: string): string[] | null {
     return null;
   }
   if (!Array.isArray(value)) return null;
-  // String() gives numbers, true, false and null in their JSON form, joins nested lists with commas
-  // and names an object as an object.
-  return value.map((item) => String(item).trim()).filter((item) => item !== '');
+  const list = value as unknown[];
+  // The texts take the places of the parsed items: a reply may hold tens of thousands of them, and
+  // every further list of that length is one more large block to allocate and fill.
+  let kept = 0;
+  for (let i = 0; i < list.length; i += 1) {
+    // String() gives numbers, true, false and null in their JSON form, joins nested lists with
+    // commas and names an object as an object.
+    const text = String(list[i]).trim();
+    if (text !== '') list[kept++] = text;
+  }
+  list.length = kept;
+  return list as string[];
 }
 
 export function parseNodeList(reply: string): string[] {
