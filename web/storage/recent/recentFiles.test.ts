@@ -335,8 +335,8 @@ describe('the state kept from the last read or write', () => {
     const { recent, storage, stored } = setup();
     await recent.recordRecent(docWith('doc_1', 'A "quoted"\ntitle'), 'one.qvplan', 'open');
     const [entry] = stored().entries;
-    const other = { entries: [entry, null], first: 1, meta: { limit: 5, x: [1] }, extra: 'é' };
-    storage.setItem(RECENT_STORAGE_KEY, JSON.stringify({ first: 0, ...other }));
+    const other = { first: 1, entries: [entry, null], meta: { limit: 5, x: [1] }, extra: 'é' };
+    storage.setItem(RECENT_STORAGE_KEY, JSON.stringify(other));
     await recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'save');
     recent.setRecentLimit(4);
     const text = storage.getItem(RECENT_STORAGE_KEY)!;
