@@ -158,6 +158,9 @@ export function createSnapshotStore({
       sizeBytes,
       payload,
     };
+    // Base64 needs no escaping in JSON: the payload, the bulk of the row, is not scanned again.
+    const info = infoOf(snapshot);
+    rowTexts.set(snapshot, `${JSON.stringify(info).slice(0, -1)},"payload":"${payload}"}`);
     let stored = knownList(doc.id).filter(isSnapshot);
     if (ONE_PER_DAY.has(reason)) {
       const day = localDay(savedAt);
@@ -165,7 +168,7 @@ export function createSnapshotStore({
     }
     // A stable sort: the new snapshot stays ahead of any taken in the same millisecond.
     writeSnapshots(doc.id, [snapshot, ...stored].sort(newestFirst).slice(0, MAX_SNAPSHOTS));
-    return infoOf(snapshot);
+    return info;
   }
 
   /**
