@@ -153,7 +153,24 @@ function report(
     `\nStorage in Chromium, main-thread time: median ms of ${ROUNDS} interleaved rounds, the median ratio to ` +
       'JSON.stringify of the same document measured beside it, and the growth per tenfold.',
   );
-  console.table(main);
+  // Every line with the columns in one order: the figures by size, then each step's growth.
+  const columns = [
+    ...results.flatMap(({ size }) => [`${size} ms`, `${size} ×floor`]),
+    ...results.slice(1).flatMap(({ size }, i) => {
+      const step = `${results[i].size}→${size}`;
+      return [`×${step}`, `floor ×${step}`, `÷floor ${step}`];
+    }),
+    'target ×floor',
+    'target /tenfold',
+  ];
+  console.table(
+    Object.fromEntries(
+      Object.entries(main).map(([op, line]) => [
+        op,
+        Object.fromEntries(columns.map((c) => [c, line[c] ?? ''])),
+      ]),
+    ),
+  );
   console.log('Wall time from the call until stored (the worker included), median ms; for reading only:');
   console.table(wall);
   console.log(
