@@ -3,8 +3,9 @@
 // interleaved rounds, in Debian's Chromium. Main-thread time is what the page's main thread spends in tasks
 // (the browser's own count, in thread time), from the call until what it stores is stored; the worker's
 // time is not in it, and is shown apart as the wall time until stored. Prints both figures, their ratio and
-// the growth per tenfold (linear = 10). Targets: at most 1.5 times the floor, at most 12 per tenfold, and
-// nothing at all for an autosave of an unchanged document. Only soundness is asserted.
+// the growth per tenfold (linear = 10), beside the floor's own growth and the ratio of the two. Targets: at
+// most 1.5 times the floor, at most 12 per tenfold, and nothing at all for an autosave of an unchanged
+// document. Only soundness is asserted.
 import { mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -97,11 +98,21 @@ async function measure(
 
 type Samples = Record<Op, Sample[]>[];
 
-function report(results: SubjectResult[], samples: Samples): { worstRatio: number; worstGrowth: number } {
+/** The median main-thread time of `op` at size `i` over the one before. */
+function growthOf(samples: Samples, i: number, op: Op): number {
+  const at = (k: number) => median(samples[k][op].map((s) => s.main));
+  return at(i) / at(i - 1);
+}
+
+function report(
+  results: SubjectResult[],
+  samples: Samples,
+): { worstRatio: number; worstGrowth: number; worstAdded: number } {
   const main: Record<string, Record<string, string>> = {};
   const wall: Record<string, Record<string, string>> = {};
   let worstRatio = 0;
   let worstGrowth = 0;
+  let worstAdded = 0;
   const isTarget = (op: Op) => (TARGETS as readonly string[]).includes(op);
   for (const op of OPS) {
     const line: Record<string, string> = {};
@@ -118,8 +129,17 @@ function report(results: SubjectResult[], samples: Samples): { worstRatio: numbe
       }
       if (i > 0 && op !== UNCHANGED) {
         const growth = value / median(samples[i - 1][op].map((s) => s.main));
+        const step = `${results[i - 1].size}→${result.size}`;
+        line[`×${step}`] = growth.toFixed(1);
+        if (op !== FLOOR) {
+          // The floor is in every operation and is far from linear in this engine: what an operation's
+          // own work adds is its growth over the floor's.
+          const floorGrowth = growthOf(samples, i, FLOOR);
+          line[`floor ×${step}`] = floorGrowth.toFixed(1);
+          line[`÷floor ${step}`] = (growth / floorGrowth).toFixed(2);
+          if (isTarget(op)) worstAdded = Math.max(worstAdded, growth / floorGrowth);
+        }
         if (isTarget(op)) worstGrowth = Math.max(worstGrowth, growth);
-        line[`×${results[i - 1].size}→${result.size}`] = growth.toFixed(1);
       }
     });
     if (isTarget(op)) {
@@ -133,15 +153,33 @@ function report(results: SubjectResult[], samples: Samples): { worstRatio: numbe
     `\nStorage in Chromium, main-thread time: median ms of ${ROUNDS} interleaved rounds, the median ratio to ` +
       'JSON.stringify of the same document measured beside it, and the growth per tenfold.',
   );
-  console.table(main);
+  // Every line with the columns in one order: the figures by size, then each step's growth.
+  const columns = [
+    ...results.flatMap(({ size }) => [`${size} ms`, `${size} ×floor`]),
+    ...results.slice(1).flatMap(({ size }, i) => {
+      const step = `${results[i].size}→${size}`;
+      return [`×${step}`, `floor ×${step}`, `÷floor ${step}`];
+    }),
+    'target ×floor',
+    'target /tenfold',
+  ];
+  console.table(
+    Object.fromEntries(
+      Object.entries(main).map(([op, line]) => [
+        op,
+        Object.fromEntries(columns.map((c) => [c, line[c] ?? ''])),
+      ]),
+    ),
+  );
   console.log('Wall time from the call until stored (the worker included), median ms; for reading only:');
   console.table(wall);
   console.log(
     `Largest ratio to the floor: ${worstRatio.toFixed(2)} (target ≤ ${RATIO_TARGET}); largest growth per ` +
-      `tenfold: ${worstGrowth.toFixed(1)} (target ≤ ${GROWTH_TARGET}); storage writes by autosaves of an ` +
+      `tenfold: ${worstGrowth.toFixed(1)} (target ≤ ${GROWTH_TARGET}), against the floor's own growth at most ` +
+      `${worstAdded.toFixed(2)} times it; storage writes by autosaves of an ` +
       `unchanged document: ${results.map((r) => r.unchangedWrites).join(', ')}`,
   );
-  return { worstRatio, worstGrowth };
+  return { worstRatio, worstGrowth, worstAdded };
 }
 
 test('autosave, snapshot and recent record against JSON.stringify, by document size', async () => {

@@ -329,3 +329,68 @@ describe('a full local storage', () => {
     await expect(recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open')).resolves.toBeUndefined();
   });
 });
+
+describe('the state kept from the last read or write', () => {
+  it('is written as the text JSON.stringify gives it, unknown keys in their place', async () => {
+    const { recent, storage, stored } = setup();
+    await recent.recordRecent(docWith('doc_1', 'A "quoted"\ntitle'), 'one.qvplan', 'open');
+    const [entry] = stored().entries;
+    const other = { first: 1, entries: [entry, null], meta: { limit: 5, x: [1] }, extra: 'é' };
+    storage.setItem(RECENT_STORAGE_KEY, JSON.stringify(other));
+    await recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'save');
+    recent.setRecentLimit(4);
+    const text = storage.getItem(RECENT_STORAGE_KEY)!;
+    expect(text).toBe(JSON.stringify(JSON.parse(text)));
+    expect(Object.keys(JSON.parse(text))).toEqual(['first', 'entries', 'meta', 'extra']);
+    expect(stored().entries.map((e: { id: string }) => e.id)).toEqual(['doc_2', 'doc_1']);
+    expect(stored().entries[1]).toEqual(entry);
+  });
+
+  it('is read again once another writer stored another list, however alike', async () => {
+    const { recent, storage, stored } = setup();
+    await recent.recordRecent(docWith('doc_1'), 'aaaa.qvplan', 'open');
+    expect(recent.listRecent().map((e) => e.name)).toEqual(['aaaa.qvplan']);
+    const [entry] = stored().entries;
+    // As long as the text it replaces, so that only its content tells them apart.
+    storage.setItem(RECENT_STORAGE_KEY, JSON.stringify({ entries: [{ ...entry, name: 'bbbb.qvplan' }] }));
+    expect(recent.listRecent().map((e) => e.name)).toEqual(['bbbb.qvplan']);
+    await recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'open');
+    expect(recent.listRecent().map((e) => [e.id, e.name])).toEqual([
+      ['doc_2', 'two.qvplan'],
+      ['doc_1', 'bbbb.qvplan'],
+    ]);
+  });
+
+  it('is not read again while the storage holds the text written', async () => {
+    const { recent } = setup();
+    await recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
+    const parse = vi.spyOn(JSON, 'parse');
+    expect(recent.listRecent()).toHaveLength(1);
+    expect(parse).not.toHaveBeenCalled();
+  });
+
+  it('stays as it was, with the storage, when a write is refused', async () => {
+    const { recent, storage } = setup();
+    const doc = docWith('doc_1');
+    await recent.recordRecent(doc, 'one.qvplan', 'open');
+    const before = storage.snapshot();
+    storage.refuseWrites(() => true);
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    await recent.recordRecent(docWith('doc_2'), 'two.qvplan', 'save');
+    recent.removeRecent('doc_1');
+    storage.refuseWrites(null);
+    expect(storage.snapshot()).toEqual(before);
+    expect(recent.listRecent().map((e) => e.id)).toEqual(['doc_1']);
+    expect(recent.loadRecentDocument('doc_1')).toEqual(doc);
+  });
+
+  it('is not changed through the copy loadRecentState gives, and a changed copy is stored as changed', async () => {
+    const { recent, stored } = setup();
+    await recent.recordRecent(docWith('doc_1'), 'one.qvplan', 'open');
+    const state = recent.loadRecentState();
+    state.entries[0].name = 'changed.qvplan';
+    expect(recent.listRecent()[0].name).toBe('one.qvplan');
+    recent.writeRecentState(state);
+    expect(stored().entries[0].name).toBe('changed.qvplan');
+  });
+});

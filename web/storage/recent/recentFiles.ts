@@ -3,7 +3,7 @@
 import { t } from '../../i18n';
 import { parseDocument } from '../../model/documentJson';
 import type { MapDocument } from '../../model/types';
-import { isRecord, pageLocalStorage, readStoredJson, type PageStorage } from '../local/pageStorage';
+import { isRecord, pageLocalStorage, readStoredText, type PageStorage } from '../local/pageStorage';
 import { compactJson, documentEncoder, type DocumentEncoder } from '../snapshots/documentEncoder';
 import type { FileCopy } from '../snapshots/documentEncoding';
 import { formatByteSize, formatRelativeTime } from './recentText';
@@ -78,6 +78,19 @@ function withoutContent({ content: _content, ...entry }: RecentEntry): RecentEnt
   return entry;
 }
 
+/** The text JSON.stringify gives the state, with the entries' own texts. */
+function stateText(state: RecentState, entryText: (entry: unknown) => string): string {
+  const members: string[] = [];
+  for (const [key, value] of Object.entries(state)) {
+    const text =
+      key === 'entries' && Array.isArray(value)
+        ? `[${value.map(entryText).join(',')}]`
+        : (JSON.stringify(value) as string | undefined);
+    if (text !== undefined) members.push(`${JSON.stringify(key)}:${text}`);
+  }
+  return `{${members.join(',')}}`;
+}
+
 export function createRecentFiles({
   storage = pageLocalStorage,
   now = Date.now,
@@ -90,11 +103,48 @@ export function createRecentFiles({
   let clearedAt = 0;
   const removedAt = new Map<string, number>();
 
+  // The state last read or written and its stored text: while the storage holds that very text, it is not
+  // read again, and its entries, cached copies and all, are not written out again. Another window's write
+  // is another text.
+  let known: { text: string; state: RecentState } | null = null;
+  const entryTexts = new WeakMap<object, string>();
+
+  function entryText(entry: unknown): string {
+    const cached = isRecord(entry) ? entryTexts.get(entry) : undefined;
+    if (cached !== undefined) return cached;
+    const text = JSON.stringify(entry) ?? 'null';
+    if (isRecord(entry)) entryTexts.set(entry, text);
+    return text;
+  }
+
+  /** The stored state, shared with the cache: read only. */
+  function storedState(): RecentState {
+    const text = readStoredText(storage, RECENT_STORAGE_KEY);
+    if (text === null) return { entries: [] };
+    if (known?.text === text) return known.state;
+    let value: unknown;
+    try {
+      value = JSON.parse(text);
+    } catch {
+      return { entries: [] };
+    }
+    let state: RecentState = { entries: [] };
+    if (Array.isArray(value)) state = { entries: value as RecentEntry[] };
+    else if (isRecord(value) && Array.isArray(value.entries)) state = value as RecentState;
+    known = { text, state };
+    return state;
+  }
+
+  /** A copy the caller may change: the entries' texts kept for writing belong to the stored objects. */
   function loadRecentState(): RecentState {
-    const value = readStoredJson(storage, RECENT_STORAGE_KEY);
-    if (Array.isArray(value)) return { entries: value as RecentEntry[] };
-    if (isRecord(value) && Array.isArray(value.entries)) return value as RecentState;
-    return { entries: [] };
+    const state = storedState();
+    return { ...state, entries: state.entries.map((entry) => (isRecord(entry) ? { ...entry } : entry)) };
+  }
+
+  function store(state: RecentState): void {
+    const text = stateText(state, entryText);
+    storage.setItem(RECENT_STORAGE_KEY, text);
+    known = { text, state: { ...state, entries: [...state.entries] } };
   }
 
   /**
@@ -104,14 +154,13 @@ export function createRecentFiles({
   function writeRecentState(state: RecentState): boolean {
     let first: unknown;
     try {
-      storage.setItem(RECENT_STORAGE_KEY, JSON.stringify(state));
+      store(state);
       return true;
     } catch (error) {
       first = error;
     }
     try {
-      const stripped = { ...state, entries: state.entries.map(withoutContent) };
-      storage.setItem(RECENT_STORAGE_KEY, JSON.stringify(stripped));
+      store({ ...state, entries: state.entries.map(withoutContent) });
       return true;
     } catch (second) {
       console.warn('[recent] write failed', first, second);
@@ -120,7 +169,7 @@ export function createRecentFiles({
   }
 
   function listRecent(): RecentEntry[] {
-    return entriesOf(loadRecentState());
+    return entriesOf(storedState());
   }
 
   /**
@@ -154,7 +203,7 @@ export function createRecentFiles({
         if (order < clearedAt || order < (removedAt.get(entry.id) ?? 0)) return;
         entry.size = size;
         if (content !== undefined) entry.content = content;
-        const state = loadRecentState();
+        const state = storedState();
         const others = entriesOf(state).filter((other) => other.id !== entry.id);
         writeRecentState({ ...state, entries: [entry, ...others].slice(0, limitOf(state)) });
       })
@@ -165,19 +214,19 @@ export function createRecentFiles({
 
   function removeRecent(id: string): void {
     removedAt.set(id, ++asked);
-    const state = loadRecentState();
+    const state = storedState();
     writeRecentState({ ...state, entries: entriesOf(state).filter((entry) => entry.id !== id) });
   }
 
   function clearRecent(): void {
     clearedAt = ++asked;
-    writeRecentState({ ...loadRecentState(), entries: [] });
+    writeRecentState({ ...storedState(), entries: [] });
   }
 
   /** Written also when nothing changed. */
   function setRecentLimit(n: number): void {
     const limit = clampRecentLimit(n);
-    const state = loadRecentState();
+    const state = storedState();
     const meta = isRecord(state.meta) ? state.meta : {};
     writeRecentState({ ...state, entries: entriesOf(state).slice(0, limit), meta: { ...meta, limit } });
   }

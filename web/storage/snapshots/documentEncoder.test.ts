@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { serializeDocument } from '../../model/documentJson';
 import { docFrom } from '../../model/testing/fixtures';
 import type { MapDocument } from '../../model/types';
-import { runEncodeJob, type EncodeReply, type EncodeRequest } from './documentEncoding';
+import { answerRequest, runEncodeJob, type EncodeReplies, type EncodeRequest } from './documentEncoding';
 import { compactJson, createDocumentEncoder, type EncoderWorker } from './documentEncoder';
 import { decodeSnapshotPayload, encodeSnapshotPayload } from './snapshotPayload';
 
@@ -93,22 +93,29 @@ describe('the document encoder', () => {
     const encoder = createDocumentEncoder(() => worker);
     const first = encoder.snapshotPayload(json, SAVED_AT);
     const second = encoder.fileCopy(json, 0);
-    expect(posted.map((request) => request.job.kind)).toEqual(['snapshot', 'copy']);
+    await Promise.resolve();
+    expect(posted.map((request) => request.jobs.map(({ task }) => task.kind))).toEqual([
+      ['snapshot', 'copy'],
+    ]);
     fail();
     await expect(first).resolves.toEqual(expected);
     await expect(second).resolves.toEqual({ size: new TextEncoder().encode(serializeDocument(doc)).length });
     await encoder.snapshotPayload(json, SAVED_AT);
-    expect(posted).toHaveLength(2);
+    expect(posted).toHaveLength(1);
     expect(worker.terminate).toHaveBeenCalled();
     expect(warn).toHaveBeenCalledWith('[snapshots] encoding in the page: the worker failed');
   });
 
   it('passes on the worker answers, a failure as an error', async () => {
-    let answer: (event: MessageEvent<EncodeReply>) => void = () => {};
+    let answer: (event: MessageEvent<EncodeReplies>) => void = () => {};
     const worker: EncoderWorker = {
-      postMessage: ({ id }) =>
+      postMessage: ({ jobs }) =>
         queueMicrotask(() =>
-          answer(new MessageEvent('message', { data: { id, ok: false, error: 'too big' } })),
+          answer(
+            new MessageEvent('message', {
+              data: { replies: jobs.map(({ id }) => ({ id, ok: false as const, error: 'too big' })) },
+            }),
+          ),
         ),
       addEventListener: (type: 'message' | 'error', listener: (event: never) => void) => {
         if (type === 'message') answer = listener as typeof answer;
@@ -118,5 +125,58 @@ describe('the document encoder', () => {
     await expect(createDocumentEncoder(() => worker).snapshotPayload(json, SAVED_AT)).rejects.toThrow(
       'too big',
     );
+  });
+});
+
+/** A worker that answers as the real one does, in the page, keeping what it was sent. */
+function answeringWorker() {
+  const posted: EncodeRequest[] = [];
+  let answer: (event: MessageEvent<EncodeReplies>) => void = () => {};
+  const worker: EncoderWorker = {
+    postMessage: (message) => {
+      posted.push(message);
+      const data = answerRequest(message.json, message.jobs);
+      queueMicrotask(() => answer(new MessageEvent('message', { data })));
+    },
+    addEventListener: (type: 'message' | 'error', listener: (event: never) => void) => {
+      if (type === 'message') answer = listener as typeof answer;
+    },
+    terminate: () => {},
+  };
+  return { worker, posted };
+}
+
+describe('a save handed to the worker', () => {
+  it('sends the recent copy and the snapshot of one text in one message, the text once', async () => {
+    const { worker, posted } = answeringWorker();
+    const encoder = createDocumentEncoder(() => worker);
+    const text = compactJson(doc);
+    const other = JSON.stringify({ ...doc, title: 'other' });
+    const results = Promise.all([
+      encoder.fileCopy(text, Number.MAX_SAFE_INTEGER),
+      encoder.snapshotPayload(text, SAVED_AT),
+      encoder.snapshotPayload(other, SAVED_AT),
+    ]);
+    expect(posted).toHaveLength(0);
+    const [copy, payload, otherPayload] = await results;
+    expect(posted.map(({ json, jobs }) => [json, jobs.map(({ task }) => task.kind)])).toEqual([
+      [text, ['copy', 'snapshot']],
+      [other, ['snapshot']],
+    ]);
+    expect(copy).toEqual(runEncodeJob({ kind: 'copy', json: text, maxBytes: Number.MAX_SAFE_INTEGER }));
+    expect(payload).toEqual(encodeSnapshotPayload(doc, SAVED_AT));
+    expect(otherPayload).toEqual(runEncodeJob({ kind: 'snapshot', json: other, savedAt: SAVED_AT }));
+  });
+
+  it('answers every job of a text that does not read as JSON with the error', () => {
+    const jobs = [
+      { id: 1, task: { kind: 'copy' as const, maxBytes: 10 } },
+      { id: 2, task: { kind: 'snapshot' as const, savedAt: SAVED_AT } },
+    ];
+    const { replies } = answerRequest('{"id":', jobs);
+    expect(replies.map((reply) => [reply.id, reply.ok])).toEqual([
+      [1, false],
+      [2, false],
+    ]);
   });
 });

@@ -4,15 +4,17 @@ import type { MapDocument } from '../../model/types';
 import {
   runEncodeJob,
   type EncodeJob,
-  type EncodeReply,
+  type EncodeReplies,
   type EncodeRequest,
+  type EncodeResult,
+  type EncodeTask,
   type FileCopy,
 } from './documentEncoding';
 import type { EncodedPayload } from './snapshotBytes';
 
 export interface EncoderWorker {
   postMessage(message: EncodeRequest): void;
-  addEventListener(type: 'message', listener: (event: MessageEvent<EncodeReply>) => void): void;
+  addEventListener(type: 'message', listener: (event: MessageEvent<EncodeReplies>) => void): void;
   addEventListener(type: 'error', listener: (event: Event) => void): void;
   terminate(): void;
 }
@@ -31,7 +33,7 @@ function startPageWorker(): EncoderWorker | null {
 
 interface Pending {
   job: EncodeJob;
-  resolve(result: EncodedPayload | FileCopy): void;
+  resolve(result: EncodeResult): void;
   reject(reason: unknown): void;
 }
 
@@ -42,6 +44,9 @@ export function createDocumentEncoder(
   // undefined until the first job: a page that never takes a snapshot starts no worker.
   let worker: EncoderWorker | null | undefined;
   const pending = new Map<number, Pending>();
+  // Jobs asked in the current task, sent when it ends: a save asks for a recent copy and a snapshot of one
+  // text, which then crosses to the worker once, in one message.
+  let asked: Pending[] = [];
   let nextId = 0;
 
   const inPage = (entry: Pending) => {
@@ -70,11 +75,13 @@ export function createDocumentEncoder(
       worker = null;
     }
     worker?.addEventListener('message', ({ data }) => {
-      const entry = pending.get(data.id);
-      if (!entry) return;
-      pending.delete(data.id);
-      if (data.ok) entry.resolve(data.result);
-      else entry.reject(new Error(data.error));
+      for (const reply of data.replies) {
+        const entry = pending.get(reply.id);
+        if (!entry) continue;
+        pending.delete(reply.id);
+        if (reply.ok) entry.resolve(reply.result);
+        else entry.reject(new Error(reply.error));
+      }
     });
     worker?.addEventListener('error', (event) => {
       event.preventDefault();
@@ -84,25 +91,48 @@ export function createDocumentEncoder(
     return worker;
   };
 
+  const post = (target: EncoderWorker, entries: Pending[]) => {
+    const jobs = entries.map((entry) => ({ id: ++nextId, task: taskOf(entry.job) }));
+    jobs.forEach(({ id }, i) => pending.set(id, entries[i]));
+    try {
+      target.postMessage({ json: entries[0].job.json, jobs });
+    } catch (error) {
+      for (const { id } of jobs) pending.delete(id);
+      entries.forEach((entry) => entry.reject(error));
+    }
+  };
+
+  const send = () => {
+    const entries = asked;
+    asked = [];
+    const target = workerOrNull();
+    if (!target) return entries.forEach(inPage);
+    // One message per text, in the order first asked.
+    const groups: Pending[][] = [];
+    for (const entry of entries) {
+      const same = groups.find((group) => group[0].job.json === entry.job.json);
+      if (same) same.push(entry);
+      else groups.push([entry]);
+    }
+    for (const group of groups) post(target, group);
+  };
+
   const run = (job: EncodeJob) =>
-    new Promise<EncodedPayload | FileCopy>((resolve, reject) => {
-      const entry: Pending = { job, resolve, reject };
-      const target = workerOrNull();
-      if (!target) return inPage(entry);
-      const id = ++nextId;
-      pending.set(id, entry);
-      try {
-        target.postMessage({ id, job });
-      } catch (error) {
-        pending.delete(id);
-        reject(error);
-      }
+    new Promise<EncodeResult>((resolve, reject) => {
+      if (asked.length === 0) queueMicrotask(send);
+      asked.push({ job, resolve, reject });
     });
 
   return {
     snapshotPayload: (json, savedAt) => run({ kind: 'snapshot', json, savedAt }) as Promise<EncodedPayload>,
     fileCopy: (json, maxBytes) => run({ kind: 'copy', json, maxBytes }) as Promise<FileCopy>,
   };
+}
+
+function taskOf(job: EncodeJob): EncodeTask {
+  return job.kind === 'snapshot'
+    ? { kind: 'snapshot', savedAt: job.savedAt }
+    : { kind: 'copy', maxBytes: job.maxBytes };
 }
 
 /** The page's encoder, shared by the snapshots and the recent-files list. */

@@ -287,3 +287,74 @@ describe('restoreFromSnapshot', () => {
     expect(storage.snapshot()).toEqual(before);
   });
 });
+
+describe('the list kept from the last read or write', () => {
+  it('is written as the text JSON.stringify gives it, rows it cannot read included', async () => {
+    const { storage, snapshots, take, advance } = setup();
+    await take('one', 'open');
+    advance(1000);
+    await take('two', 'manual');
+    const rows = JSON.parse(storage.getItem(KEY)!);
+    storage.setItem(KEY, JSON.stringify([null, 7, ...rows, { id: 'snap_x', note: 'é "q"\n' }]));
+    const titles = () =>
+      JSON.parse(storage.getItem(KEY)!).map((row: { title?: string }) => row?.title ?? row);
+    const canonical = () => JSON.stringify(JSON.parse(storage.getItem(KEY)!));
+    snapshots.deleteSnapshot('doc_a', rows[1].id);
+    expect(storage.getItem(KEY)).toBe(canonical());
+    expect(titles()).toEqual([null, 7, 'two', { id: 'snap_x', note: 'é "q"\n' }]);
+    advance(1000);
+    await take('three', 'pre-restore');
+    expect(storage.getItem(KEY)).toBe(canonical());
+    expect(titles()).toEqual(['three', 'two']);
+  });
+
+  it('is read again once another writer stored another list, however alike', async () => {
+    const { storage, snapshots, take, advance } = setup();
+    await take('mine', 'open');
+    expect(snapshots.listSnapshots('doc_a').map((s) => s.title)).toEqual(['mine']);
+    const [row] = JSON.parse(storage.getItem(KEY)!);
+    // As long as the text it replaces, so that only its content tells them apart.
+    storage.setItem(KEY, JSON.stringify([{ ...row, title: 'elsewhere'.slice(0, 4) }]));
+    expect(snapshots.listSnapshots('doc_a').map((s) => s.title)).toEqual(['else']);
+    advance(1000);
+    await take('later', 'manual');
+    expect(snapshots.listSnapshots('doc_a').map((s) => s.title)).toEqual(['later', 'else']);
+  });
+
+  it('is not read again while the storage holds the text written', async () => {
+    const { snapshots, take } = setup();
+    await take('one', 'open');
+    const parse = vi.spyOn(JSON, 'parse');
+    expect(snapshots.listSnapshots('doc_a')).toHaveLength(1);
+    expect(parse).not.toHaveBeenCalled();
+  });
+
+  it('stays as it was, with the storage, when a write is refused', async () => {
+    const { storage, snapshots, take, advance } = setup();
+    await take('kept', 'open');
+    const before = storage.snapshot();
+    storage.refuseWrites(() => true);
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    advance(1000);
+    expect(await take('refused', 'manual')).toBeNull();
+    storage.refuseWrites(null);
+    expect(storage.snapshot()).toEqual(before);
+    expect(snapshots.listSnapshots('doc_a').map((s) => s.title)).toEqual(['kept']);
+    advance(1000);
+    await take('next', 'manual');
+    expect(JSON.parse(storage.getItem(KEY)!).map((row: { title: string }) => row.title)).toEqual([
+      'next',
+      'kept',
+    ]);
+  });
+
+  it('is not changed through the copy loadSnapshots gives, and a changed copy is stored as changed', async () => {
+    const { storage, snapshots, take } = setup();
+    await take('one', 'open');
+    const rows = snapshots.loadSnapshots('doc_a') as { title: string }[];
+    rows[0].title = 'changed';
+    expect(snapshots.listSnapshots('doc_a')[0].title).toBe('one');
+    snapshots.storeSnapshots('doc_a', rows);
+    expect(JSON.parse(storage.getItem(KEY)!)[0].title).toBe('changed');
+  });
+});

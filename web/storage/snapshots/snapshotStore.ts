@@ -1,7 +1,7 @@
 // Whole compressed copies of a document, up to 20 per document, under one key per document id.
 import { newSnapshotId } from '../../model/ids';
 import type { MapDocument } from '../../model/types';
-import { isRecord, pageLocalStorage, readStoredJson, type PageStorage } from '../local/pageStorage';
+import { isRecord, pageLocalStorage, readStoredText, type PageStorage } from '../local/pageStorage';
 import { isKnownTime } from '../recent/recentText';
 import { compactJson, documentEncoder, type DocumentEncoder } from './documentEncoder';
 import { decodeSnapshotPayload, encodeSnapshotPayload, type EncodedPayload } from './snapshotPayload';
@@ -82,17 +82,53 @@ export function createSnapshotStore({
   // Snapshots are stored in the order they were asked for, however long each one's encoding takes, so the
   // newest of a day is the one kept.
   let written: Promise<unknown> = Promise.resolve();
+  // The list last read or written and its stored text: while the storage holds that very text, it is not
+  // read again, and its rows are not written out again. Another window's write is another text.
+  let known: { docId: string; text: string; list: readonly unknown[] } | null = null;
+  const rowTexts = new WeakMap<object, string>();
 
-  /** The stored list as it stands: empty when missing, not JSON or not a list. */
+  function rowText(row: unknown): string {
+    const cached = isRecord(row) ? rowTexts.get(row) : undefined;
+    if (cached !== undefined) return cached;
+    const text = JSON.stringify(row) ?? 'null';
+    if (isRecord(row)) rowTexts.set(row, text);
+    return text;
+  }
+
+  function knownList(docId: string): readonly unknown[] {
+    const text = readStoredText(storage, snapshotKey(docId));
+    if (text === null) return [];
+    if (known?.docId === docId && known.text === text) return known.list;
+    let value: unknown;
+    try {
+      value = JSON.parse(text);
+    } catch {
+      return [];
+    }
+    if (!Array.isArray(value)) return [];
+    known = { docId, text, list: value };
+    return value;
+  }
+
+  /**
+   * The stored list as it stands: empty when missing, not JSON or not a list. A copy the caller may change:
+   * the rows' texts kept for writing belong to the stored objects.
+   */
   function loadSnapshots(docId: string): unknown[] {
-    const value = readStoredJson(storage, snapshotKey(docId));
-    return Array.isArray(value) ? (value as unknown[]) : [];
+    return knownList(docId).map((row) => (isRecord(row) ? { ...row } : row));
   }
 
   /** Throws when the storage refuses the list; the stored one then stays as it was. */
   function writeSnapshots(docId: string, list: readonly unknown[]): void {
-    if (list.length === 0) storage.removeItem(snapshotKey(docId));
-    else storage.setItem(snapshotKey(docId), JSON.stringify(list));
+    if (list.length === 0) {
+      storage.removeItem(snapshotKey(docId));
+      if (known?.docId === docId) known = null;
+      return;
+    }
+    // The text JSON.stringify gives the list, from the rows' own texts.
+    const text = `[${list.map(rowText).join(',')}]`;
+    storage.setItem(snapshotKey(docId), text);
+    known = { docId, text, list: [...list] };
   }
 
   function storeSnapshots(docId: string, list: readonly unknown[]): boolean {
@@ -122,14 +158,17 @@ export function createSnapshotStore({
       sizeBytes,
       payload,
     };
-    let stored = loadSnapshots(doc.id).filter(isSnapshot);
+    // Base64 needs no escaping in JSON: the payload, the bulk of the row, is not scanned again.
+    const info = infoOf(snapshot);
+    rowTexts.set(snapshot, `${JSON.stringify(info).slice(0, -1)},"payload":"${payload}"}`);
+    let stored = knownList(doc.id).filter(isSnapshot);
     if (ONE_PER_DAY.has(reason)) {
       const day = localDay(savedAt);
       stored = stored.filter((other) => other.reason !== reason || localDay(other.savedAt) !== day);
     }
     // A stable sort: the new snapshot stays ahead of any taken in the same millisecond.
     writeSnapshots(doc.id, [snapshot, ...stored].sort(newestFirst).slice(0, MAX_SNAPSHOTS));
-    return infoOf(snapshot);
+    return info;
   }
 
   /**
@@ -167,11 +206,11 @@ export function createSnapshotStore({
   }
 
   function listSnapshots(docId: string): SnapshotInfo[] {
-    return loadSnapshots(docId).filter(isSnapshot).sort(newestFirst).map(infoOf);
+    return knownList(docId).filter(isSnapshot).sort(newestFirst).map(infoOf);
   }
 
   function loadSnapshotDocument(docId: string, snapshotId: string): MapDocument | null {
-    const snapshot = loadSnapshots(docId)
+    const snapshot = knownList(docId)
       .filter(isSnapshot)
       .find((candidate) => candidate.id === snapshotId);
     if (!snapshot) return null;
@@ -184,7 +223,7 @@ export function createSnapshotStore({
   }
 
   function deleteSnapshot(docId: string, snapshotId: string): boolean {
-    const rest = loadSnapshots(docId).filter((entry) => !(isRecord(entry) && entry.id === snapshotId));
+    const rest = knownList(docId).filter((entry) => !(isRecord(entry) && entry.id === snapshotId));
     return storeSnapshots(docId, rest);
   }
 
