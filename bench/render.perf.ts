@@ -5,7 +5,8 @@
 // figures with their ratios; only soundness is asserted, never a time.
 //
 // Options (environment): BENCH_TRACE=1 adds a performance trace of one pan and one zoom of the largest map
-// at the fit scale, by category; BENCH_SIZES=1000,5000 and BENCH_ROUNDS=n narrow a run; BENCH_DESKTOP=0 skips the
+// at the fit scale, by category, and of one open of every size (BENCH_KEEP_NAMES=1 keeps the page's function
+// names for its profile); BENCH_SIZES=1000,5000 and BENCH_ROUNDS=n narrow a run; BENCH_DESKTOP=0 skips the
 // desktop program.
 import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
@@ -24,6 +25,7 @@ import { median, type ViewFigures } from './render/rounds.mjs';
 import { servePages, type ServedPages } from './render/pages';
 import { stressTree, type StressTree } from './render/stressTrees';
 import { busyPerFrame, traceReport } from './render/trace';
+import { openTraceTable, traceOursOpen, tracePeerOpen } from './render/openTrace';
 
 const SIZES = (process.env.BENCH_SIZES ?? '1000,5000,10000').split(',').map(Number);
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 3);
@@ -151,6 +153,16 @@ test('rendering of stress maps beside the peer view and inside the desktop progr
     for (const s of Object.values(trace.traces).flatMap((t) => [t.ours, t.peer])) {
       expect(busyPerFrame(s)).toBeGreaterThan(0);
       expect(busyPerFrame(s)).toBeLessThanOrEqual((s.wallMs / s.frames) * 1.001);
+    }
+    // One traced open of every size, ours beside the peer's.
+    for (const size of SIZES) {
+      const sized = stressTree(size);
+      const sizedFiles = await writeFiles(sized);
+      const viewport = results.find((r) => r.size === sized.size)?.viewport ?? results[0].viewport;
+      const ours = await traceOursOpen(browser, pages.oursUrl, sized, sizedFiles.ours);
+      const peer = await tracePeerOpen(browser, pages.peerUrl, sized, sizedFiles.peer, viewport);
+      console.log(openTraceTable(sized.size, ours, peer));
+      for (const s of [ours, peer]) expect(s.threadMs).toBeLessThanOrEqual(s.wallMs * 1.001);
     }
   }
 });

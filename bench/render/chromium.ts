@@ -120,20 +120,55 @@ function nextChooser(page: Page): Promise<FileChooser> {
   });
 }
 
-/** Opens `path` as a user does, and returns the time from the file's arrival to the settled map. */
-async function openThroughChooser(
+/**
+ * Opens `path` as a user does, and returns the page's times of the file's arrival and of the settled map's
+ * last change.
+ */
+export async function openThroughChooser(
   page: Page,
   drv: Driver,
   path: string,
   settled: () => ReturnType<typeof settle>,
-): Promise<number> {
+): Promise<{ fileAt: number; settledAt: number }> {
   await drv.evaluate(resetFileStamp, undefined);
   const chooser = nextChooser(page);
   await page.keyboard.press('Control+o');
   await (await chooser).setFiles(path);
   const done = await settled();
   if (done.fileAt < 0) throw new Error('the chosen file never reached the page');
-  return done.settledAt - done.fileAt;
+  return { fileAt: done.fileAt, settledAt: done.settledAt };
+}
+
+const loadTime = (t: { fileAt: number; settledAt: number }) => t.settledAt - t.fileAt;
+
+export interface ReadyPage {
+  page: Page;
+  drv: Driver;
+}
+
+/** Our page with its sample drawn, fitted and settled, so the key handler is in place, and the probe armed. */
+export async function oursBeforeOpen(browser: Browser, url: string): Promise<ReadyPage> {
+  const page = await newPage(browser, url);
+  const drv = playwrightDriver(page);
+  await page.waitForSelector('.qv-node');
+  await drv.evaluate(installChangeProbe, '.qv-hud');
+  await settle(drv, OURS);
+  return { page, drv };
+}
+
+/** The peer page in our viewport's place, ready for Ctrl+O, and the probe armed. */
+export async function peerBeforeOpen(browser: Browser, url: string, viewport: Rect): Promise<ReadyPage> {
+  const place = new URLSearchParams({
+    x: String(viewport.x),
+    y: String(viewport.y),
+    w: String(viewport.width),
+    h: String(viewport.height),
+  });
+  const page = await newPage(browser, `${url}?${place}`);
+  const drv = playwrightDriver(page);
+  await page.waitForSelector('body[data-ready]');
+  await drv.evaluate(installChangeProbe, null);
+  return { page, drv };
 }
 
 export interface OpenedView {
@@ -149,14 +184,9 @@ export async function openOurs(
   tree: StressTree,
   file: string,
 ): Promise<OpenedView & { viewport: Rect }> {
-  const page = await newPage(browser, url);
-  const drv = playwrightDriver(page);
-  await page.waitForSelector('.qv-node');
-  await drv.evaluate(installChangeProbe, '.qv-hud');
-  // The sample is drawn, fitted and settled: the key handler is in place.
-  await settle(drv, OURS);
-  const loadMs = await openThroughChooser(page, drv, file, () =>
-    settle(drv, OURS, { activeTabTitle: tree.doc.title }),
+  const { page, drv } = await oursBeforeOpen(browser, url);
+  const loadMs = loadTime(
+    await openThroughChooser(page, drv, file, () => settle(drv, OURS, { activeTabTitle: tree.doc.title })),
   );
   const { viewport } = await drv.evaluate(geometry, {
     viewport: OURS.viewport,
@@ -173,17 +203,10 @@ export async function openPeer(
   file: string,
   viewport: Rect,
 ): Promise<OpenedView> {
-  const place = new URLSearchParams({
-    x: String(viewport.x),
-    y: String(viewport.y),
-    w: String(viewport.width),
-    h: String(viewport.height),
-  });
-  const page = await newPage(browser, `${url}?${place}`);
-  const drv = playwrightDriver(page);
-  await page.waitForSelector('body[data-ready]');
-  await drv.evaluate(installChangeProbe, null);
-  const loadMs = await openThroughChooser(page, drv, file, () => settle(drv, PEER, { atLeast: tree.size }));
+  const { page, drv } = await peerBeforeOpen(browser, url, viewport);
+  const loadMs = loadTime(
+    await openThroughChooser(page, drv, file, () => settle(drv, PEER, { atLeast: tree.size })),
+  );
   return { page, drv, loadMs };
 }
 

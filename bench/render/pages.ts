@@ -24,7 +24,12 @@ export async function servePages(): Promise<ServedPages> {
       mode: 'production',
       configFile: fileURLToPath(new URL('../../vite.config.ts', import.meta.url)),
       logLevel: 'warn',
-      build: { outDir: join(dir, 'ours'), emptyOutDir: true },
+      // BENCH_KEEP_NAMES=1 leaves the code unminified, so a profile names our own functions.
+      build: {
+        outDir: join(dir, 'ours'),
+        emptyOutDir: true,
+        ...(process.env.BENCH_KEEP_NAMES === '1' ? { minify: false } : {}),
+      },
     });
   } finally {
     process.env.NODE_ENV = env;

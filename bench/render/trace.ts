@@ -68,11 +68,13 @@ function kindOf(name: string): Kind | undefined {
   return KIND_RULES.find(([rule]) => rule.test(name))?.[1];
 }
 
-interface TraceEvent {
+export interface TraceEvent {
   name: string;
   ph: string;
   ts: number;
   dur?: number;
+  /** The thread's own running time within the event. */
+  tdur?: number;
   pid: number;
   tid: number;
   args?: { name?: string; data?: { message?: string } };
@@ -89,7 +91,8 @@ export interface TraceSummary {
   otherNames: Array<[string, number]>;
 }
 
-async function record(cdp: CDPSession, run: () => Promise<void>): Promise<TraceEvent[]> {
+/** The trace events of what `run` does. */
+export async function recordTrace(cdp: CDPSession, run: () => Promise<void>): Promise<TraceEvent[]> {
   const chunks: TraceEvent[] = [];
   cdp.on('Tracing.dataCollected', (e) => {
     for (const event of e.value as unknown as TraceEvent[]) chunks.push(event);
@@ -106,7 +109,7 @@ async function record(cdp: CDPSession, run: () => Promise<void>): Promise<TraceE
 }
 
 /** Complete events by thread, B/E pairs closed into complete events. */
-function eventsByThread(events: TraceEvent[]): Map<string, TraceEvent[]> {
+export function eventsByThread(events: TraceEvent[]): Map<string, TraceEvent[]> {
   const out = new Map<string, TraceEvent[]>();
   const open = new Map<string, TraceEvent[]>();
   const add = (key: string, e: TraceEvent) => {
@@ -130,7 +133,7 @@ function eventsByThread(events: TraceEvent[]): Map<string, TraceEvent[]> {
 }
 
 /** Self time (microseconds) inside [from, to] by kind, and by name for what is left as "other". */
-function selfTimes(events: TraceEvent[], from: number, to: number) {
+export function selfTimes(events: TraceEvent[], from: number, to: number) {
   const inside = events
     .filter((e) => e.ts < to && e.ts + (e.dur ?? 0) > from)
     .sort((a, b) => a.ts - b.ts || (b.dur ?? 0) - (a.dur ?? 0));
@@ -208,7 +211,7 @@ export async function traceGesture(page: Page, view: ViewMarks, kind: Gesture): 
   const cdp = await page.context().newCDPSession(page);
   try {
     let run: Awaited<ReturnType<typeof wheel>> | undefined;
-    const events = await record(cdp, async () => {
+    const events = await recordTrace(cdp, async () => {
       await page.evaluate((m) => console.timeStamp(m), MARK_START);
       run = await wheel(PAN_FRAMES);
       await page.evaluate((m) => console.timeStamp(m), MARK_END);

@@ -1,5 +1,5 @@
 import './App.css';
-import { useEffect, useMemo, useRef } from 'react';
+import { useEffect, useMemo } from 'react';
 import { useStore } from 'zustand';
 import { AiPopoverContainer, AiSettingsContainer } from '../ai';
 import { useAiStaggerListener } from '../canvas/animation/useAiStaggerListener';
@@ -34,7 +34,6 @@ import { useAppliedTheme } from './theme/useThemePreference';
 export function App() {
   useI18n(); // every view follows the interface language
   const editor = useEditor();
-  const docId = useStore(editor.store, (s) => s.doc.id);
   const paletteId = useStore(editor.store, (s) => s.doc.theme?.palette);
   const palette = useMemo(() => getPalette(paletteId), [paletteId]);
   const themePref = useStore(editor.theme, (s) => s.pref);
@@ -56,13 +55,8 @@ export function App() {
   // 5. The gestures are bound from the drawing that knows the viewport element (in the canvas view).
   // 6. The theme, following the system colour scheme while the preference is "system".
   useAppliedTheme(themePref);
-  // 7. Fit at start and whenever the active document changes; never after edits or the settle.
-  const lastFittedDocId = useRef<string | null>(null);
-  useEffect(() => {
-    if (lastFittedDocId.current === docId) return;
-    lastFittedDocId.current = docId;
-    editor.view.fitAll();
-  }, [docId, editor]);
+  // 7. Fit at start; the canvas fits each newly active document itself. Never after edits or the settle.
+  useEffect(() => editor.view.fitAll(), [editor]);
   // 8. The search index and the current hit follow the document and the view.
   useEffect(() => watchSearch(editor), [editor]);
   // 9. The window listener of "qv-ai-stagger".

@@ -18,7 +18,9 @@ import {
   viewRect,
   ZOOM_IN_KEEP,
 } from './cullingBand';
-import { TopicIndex } from './topicIndex';
+import { ConnectorIndex, TopicIndex } from './topicIndex';
+import { connectorWalk } from '../connectors/connectorWalk';
+import { fitTo } from '../viewport/viewport';
 
 const W = 1000;
 const H = 700;
@@ -183,11 +185,49 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
       );
       return new Set(index.idsIn(viewRect(c.viewport, W, H, marginPx)));
     };
+    const connectorsIn = (marginPx: number) => {
+      const c = state.getState();
+      const layout = layoutFor(store.getState().doc, c.measuredSizes);
+      return new ConnectorIndex(connectorWalk(store.getState().doc, layout)).within(
+        viewRect(c.viewport, W, H, marginPx),
+      );
+    };
     expect(drawnNow()).toEqual(idsIn(0));
+    expect(state.getState().drawnConnectors).toEqual(connectorsIn(0));
     expect(frames.pending()).toBe(1);
     frames.next();
     expect(frames.pending()).toBe(0);
     expect(drawnNow()).toEqual(idsIn(CULLING_MARGIN_PX + CULLING_BAND_PX));
+    expect(state.getState().drawnConnectors).toEqual(connectorsIn(CULLING_MARGIN_PX + CULLING_BAND_PX));
+    expect(connectorsIn(0).length).toBeLessThan(connectorsIn(CULLING_MARGIN_PX + CULLING_BAND_PX).length);
+  });
+
+  it('draws a newly active map for its fitted view from its first drawn set, and fits it again on return', () => {
+    const frames = steppedFrames();
+    const { state, store, view } = setup(600, frames.timers);
+    const first = store.getState().doc.id;
+    view.panBy(-5000, 3000);
+    while (frames.pending() > 0) frames.next();
+    const sets: Array<readonly string[]> = [state.getState().drawnIds];
+    // A nested change reaches a listener twice: each drawn set counts once.
+    state.subscribe((s) => {
+      if (s.drawnIds !== sets.at(-1)) sets.push(s.drawnIds);
+    });
+    store.getState().openTab(generateStress(5000));
+    const c = state.getState();
+    const layout = layoutFor(store.getState().doc, c.measuredSizes);
+    expect(c.viewport).toEqual(fitTo(layout.bbox, { w: W, h: H }));
+    const index = new TopicIndex(shownIdsFor(store.getState().doc, c.leavingIds), layout);
+    expect(sets.slice(1)).toEqual([index.idsIn(viewRect(c.viewport, W, H, 0))]);
+
+    // An edit keeps the view; switching back to the first map fits that one.
+    view.panBy(40, 0);
+    const panned = state.getState().viewport;
+    store.getState().rename(store.getState().doc.rootId, 'renamed');
+    expect(state.getState().viewport).toBe(panned);
+    store.getState().switchTab(first);
+    const back = layoutFor(store.getState().doc, state.getState().measuredSizes);
+    expect(state.getState().viewport).toEqual(fitTo(back.bbox, { w: W, h: H }));
   });
 
   it('commits the sizes of a map drawn in batches once, after its last batch', () => {

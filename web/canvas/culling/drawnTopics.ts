@@ -81,6 +81,8 @@ export function watchDrawnTopics(
     editingId: string | null;
     target: QueryAnswer;
     urgent: QueryAnswer;
+    /** The answer whose area the drawn connectors touch. */
+    connectorsFor: QueryAnswer;
     connectors: Connector[];
   } | null = null;
 
@@ -143,10 +145,22 @@ export function watchDrawnTopics(
       // A set drawn anew (an opened map) shows the view first and the rest of its band in the next frame.
       if (!batching && !overlaps(ids, c.drawnIds)) drawingAnew = true;
       const urgent = inArea(viewRect(c.viewport, w, h, drawingAnew ? 0 : CULLING_MARGIN_PX), query?.urgent);
-      const sameConnectorArea = known && query?.connectorIndex === connectorIndex && query.target === target;
-      drawnConnectors = sameConnectorArea && query ? query.connectors : connectorIndex.within(area);
-      query = { index, connectorIndex, editingId, target, urgent, connectors: drawnConnectors };
       ids = firstBatch(ids, c.drawnIds, urgent.ids, batchBudget(continuing, batching, drawingAnew));
+      // The view's first frame of a set drawn anew holds the view's connectors; the rest come with the band.
+      const connectorsFor = drawingAnew ? urgent : target;
+      const sameConnectorArea =
+        known && query?.connectorIndex === connectorIndex && query.connectorsFor === connectorsFor;
+      drawnConnectors =
+        sameConnectorArea && query ? query.connectors : connectorIndex.within(connectorsFor.rect);
+      query = {
+        index,
+        connectorIndex,
+        editingId,
+        target,
+        urgent,
+        connectorsFor,
+        connectors: drawnConnectors,
+      };
     }
     const now = canvas.getState();
     const keepIds = sameIds(now.drawnIds, ids);

@@ -32,9 +32,15 @@ export function createEditorCanvas(
       animations.dispose();
     },
   };
+  const view = createEditorView(store, state);
+  // A newly active document is fitted before its boxes are culled and drawn (this listener comes first), so
+  // its first drawn set is the one its view shows, and the viewport's size is read before the new boxes
+  // enter the page and would have to be laid out for the read.
+  store.subscribe((s, before) => {
+    if (s.doc.id !== before.doc.id) view.fitAll();
+  });
   // Lives as long as the editor: a dispose leaves the canvas usable.
   watchDrawnTopics(store, state, timers, (mounting) => (mounting ? batcher.pause() : batcher.resume()));
-  const view = createEditorView(store, state);
   // Pan and zoom steps hold the size flushes until the gesture settles.
   const gestureStep =
     <A extends unknown[]>(step: (...args: A) => void) =>
