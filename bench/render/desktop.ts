@@ -52,8 +52,23 @@ export interface DesktopRequest {
   rootId: string;
 }
 
+export interface AblationRequest {
+  file: string;
+  title: string;
+  /** A style sheet laid over the page per variant; an empty one for the page as shipped. */
+  variants: Record<string, string>;
+  passes: number;
+}
+
+export interface AblationFigures {
+  fitScale: number;
+  /** Each variant's pan and zoom at the fit scale, one per pass. */
+  runs: Record<string, ViewFigures[]>;
+}
+
 export interface DesktopRunner {
   round(request: DesktopRequest): Promise<DesktopFigures>;
+  ablation(request: AblationRequest): Promise<AblationFigures>;
   close(): Promise<void>;
 }
 
@@ -79,7 +94,7 @@ export async function startDesktop(scratch: string): Promise<DesktopRunner | { r
     },
   );
   const recent: string[] = [];
-  let pending: { resolve(v: DesktopFigures): void; reject(e: Error): void } | null = null;
+  let pending: { resolve(v: unknown): void; reject(e: Error): void } | null = null;
   const keep = (line: string) => {
     recent.push(line);
     if (recent.length > KEPT_LINES) recent.shift();
@@ -87,8 +102,8 @@ export async function startDesktop(scratch: string): Promise<DesktopRunner | { r
   createInterface({ input: child.stderr }).on('line', keep);
   createInterface({ input: child.stdout }).on('line', (line) => {
     if (line.startsWith(RESULT)) {
-      const figures = JSON.parse(line.slice(RESULT.length)) as Omit<DesktopFigures, 'load'>;
-      pending?.resolve({ ...figures, load: loadavg()[0] });
+      const answer = JSON.parse(line.slice(RESULT.length)) as object;
+      pending?.resolve({ ...answer, load: loadavg()[0] });
     } else if (line.startsWith(FAILED)) pending?.reject(new Error(line.slice(FAILED.length)));
     else return keep(line);
     pending = null;
@@ -97,14 +112,16 @@ export async function startDesktop(scratch: string): Promise<DesktopRunner | { r
     pending?.reject(new Error(`the desktop runner ended (${code}): ${recent.join(' | ')}`));
     pending = null;
   });
+  const ask = (request: DesktopRequest | AblationRequest) => {
+    if (child.exitCode !== null) return Promise.reject(new Error('the desktop runner is not running'));
+    return new Promise<unknown>((resolve, reject) => {
+      pending = { resolve, reject };
+      child.stdin.write(`${JSON.stringify(request)}\n`);
+    });
+  };
   return {
-    round(request) {
-      if (child.exitCode !== null) return Promise.reject(new Error('the desktop runner is not running'));
-      return new Promise<DesktopFigures>((resolve, reject) => {
-        pending = { resolve, reject };
-        child.stdin.write(`${JSON.stringify(request)}\n`);
-      });
-    },
+    round: (request) => ask(request) as Promise<DesktopFigures>,
+    ablation: (request) => ask(request) as Promise<AblationFigures>,
     async close() {
       if (child.exitCode !== null) return;
       const ended = new Promise((ok) => child.once('exit', ok));
