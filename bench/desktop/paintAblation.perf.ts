@@ -1,7 +1,7 @@
 // What our fit-scale frame in the desktop program pays its paint for: the same pan and zoom with one part of
 // the look switched off at a time by a style sheet laid over the page (never part of the shipped page), in
 // interleaved passes in one program, each figure beside the page as shipped. Run on demand only:
-// BENCH_ABLATE=1 (BENCH_ABLATE_SIZE=1000 and BENCH_ABLATE_PASSES=3 by default).
+// BENCH_ABLATE=1 (BENCH_ABLATE_SIZE=1000 and BENCH_ABLATE_PASSES=3 by default; BENCH_ABLATE_ONLY below).
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -24,11 +24,18 @@ const PARTS = {
   'no connectors': '.qv-connectors { visibility: hidden !important; }',
   'no dotted backdrop': '.qv-viewport { background-image: none !important; }',
 };
-const VARIANTS: Record<string, string> = {
+const ALL_VARIANTS: Record<string, string> = {
   [SHIPPED]: '',
+  // What leaving out the resting shadow below scale 0.4 saves.
+  'shadow kept zoomed out': '.qv-canvas.is-zoomed-out { --qv-node-rest-shadow: 0 1px 3px #0000000a; }',
   ...PARTS,
   'all of these off': Object.values(PARTS).join('\n'),
 };
+// BENCH_ABLATE_ONLY="no text,no icons" narrows a run to those beside the page as shipped.
+const ONLY = process.env.BENCH_ABLATE_ONLY?.split(',').map((name) => name.trim());
+const VARIANTS = Object.fromEntries(
+  Object.entries(ALL_VARIANTS).filter(([name]) => !ONLY || name === SHIPPED || ONLY.includes(name)),
+);
 
 function report(figures: AblationFigures): string {
   const cols = (...c: string[]) =>
