@@ -32,6 +32,18 @@ const FLOOR_NOTE = [
   'near 35 ms at every scale and our map at the fit scale pans at a third of its rate, so "never" is kept.',
 ];
 
+/** What ours still pays beside the floor at the fit scale, from the paint ablation (bench/desktop). */
+const PAINT_NOTE = [
+  "note: at the fit scale about 790 boxes and their connectors are in view, against the floor page's 50, and",
+  'the engine paints every one on the CPU in every frame. The paint ablation (BENCH_ABLATE=1, 1,001 topics at',
+  "fit 0.150, interleaved passes in one program, a loaded machine) found the boxes' blurred resting shadow the",
+  'largest part: left out below scale 0.4, where it spans under a pixel, pan went from 30.3 to 17.0 ms and zoom',
+  'from 50.3 to 34.3 ms (median of 4 passes; floor 16 ms). What a zoom still pays is spread over the rest of',
+  'each box, none alone near the floor: without rounded corners 36.0 ms, without the text 33.0, without the',
+  'icons 33.0, without the connectors no change (2 passes). A zoom draws the text, emoji icons and corners of',
+  'every box at a new scale in each frame; a pan repeats the last one. Cutting more would change the look.',
+];
+
 export interface DesktopFigures {
   fitScale: number;
   oneScale: number;
@@ -206,5 +218,6 @@ export function desktopReport(
     `floor above ${ms(FRAME_BUDGET_MS)} ms: ${floorOver.length === 0 ? 'none' : floorOver.join('; ')}`,
   );
   if (floorOver.length > 0) out.push(...FLOOR_NOTE);
+  if (over.length > 0) out.push(...PAINT_NOTE);
   return out.join('\n');
 }
