@@ -2,7 +2,9 @@
 // it reads one request per line ({ file, title, rootId }) and answers each with one line holding the figures
 // of a fresh program that opened the file through Ctrl+O and its native dialog, then those of the engine's
 // floor page (bench/desktop/floor) in the same web view at the same two scales. Keys and pointer presses go
-// through WebKitWebDriver, gestures and frame times are taken inside the page as in Chromium.
+// through WebKitWebDriver, gestures and frame times are taken inside the page as in Chromium. A request with
+// `variants` ({ file, title, variants: { name: css }, passes }) is an ablation instead: our fit-scale
+// gestures with each style sheet laid over the page in turn, in one program.
 import { rmSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 import { APP_ORIGIN, Shell, answerFileChooser } from '../../shell/tests/e2e/driver.mjs';
@@ -102,10 +104,60 @@ async function round({ file, title, rootId }) {
   }
 }
 
+const ABLATION_STYLE_ID = 'bench-ablation';
+
+/** Replaces the page's benchmark-only style sheet with `css` (none for an empty text). */
+function putAblationStyle({ id, css }) {
+  let el = document.getElementById(id);
+  if (!el) {
+    el = document.createElement('style');
+    el.id = id;
+    document.head.append(el);
+  }
+  el.textContent = css;
+}
+
+/**
+ * Our fit-scale pan and zoom with parts of the look switched off, one program for all: `variants` maps a
+ * name to a style sheet laid over the page's own. Each pass measures every variant once, starting one later
+ * than the pass before, so the variants interleave and none always follows the same one.
+ */
+async function ablation({ file, title, variants, passes }) {
+  const shell = await new Shell().start();
+  try {
+    await shell.request('POST', `/session/${shell.session}/timeouts`, { script: SCRIPT_TIMEOUT_MS });
+    const drv = webDriver(shell);
+    await drv.evaluate(installChangeProbe, '.qv-hud');
+    await settle(drv, OURS);
+    await drv.press('Control+o');
+    await answerFileChooser('Open', file);
+    await settle(drv, OURS, { activeTabTitle: title });
+    const names = Object.keys(variants);
+    const runs = Object.fromEntries(names.map((name) => [name, []]));
+    let fitScale = NaN;
+    for (let pass = 0; pass < passes; pass++) {
+      for (let i = 0; i < names.length; i++) {
+        const name = names[(pass + i) % names.length];
+        await drv.evaluate(putAblationStyle, { id: ABLATION_STYLE_ID, css: variants[name] });
+        await drv.press('Control+0');
+        await settle(drv, OURS);
+        fitScale = (await drv.evaluate(canvasView))?.scale ?? NaN;
+        runs[name].push(await gestureFigures(drv, OURS));
+      }
+    }
+    return { fitScale, runs };
+  } finally {
+    await shell.stop();
+    rmSync(shell.dir, { recursive: true, force: true });
+  }
+}
+
 for await (const line of createInterface({ input: process.stdin })) {
   if (line.trim() === '') continue;
   try {
-    console.log(`BENCH-RESULT ${JSON.stringify(await round(JSON.parse(line)))}`);
+    const request = JSON.parse(line);
+    const answer = request.variants ? await ablation(request) : await round(request);
+    console.log(`BENCH-RESULT ${JSON.stringify(answer)}`);
   } catch (error) {
     console.log(`BENCH-ERROR ${String(error?.message ?? error).replace(/\n/g, ' ')}`);
   }

@@ -32,6 +32,18 @@ const FLOOR_NOTE = [
   'near 35 ms at every scale and our map at the fit scale pans at a third of its rate, so "never" is kept.',
 ];
 
+/** What ours still pays beside the floor at the fit scale, from the paint ablation (bench/desktop). */
+const PAINT_NOTE = [
+  "note: at the fit scale about 790 boxes and their connectors are in view, against the floor page's 50, and",
+  'the engine paints every one on the CPU in every frame. The paint ablation (BENCH_ABLATE=1, 1,001 topics at',
+  "fit 0.150, interleaved passes in one program, a loaded machine) found the boxes' blurred resting shadow the",
+  'largest part: left out below scale 0.4, where it spans under a pixel, pan went from 30.3 to 17.0 ms and zoom',
+  'from 50.3 to 34.3 ms (median of 4 passes; floor 16 ms). What a zoom still pays is spread over the rest of',
+  'each box, none alone near the floor: without rounded corners 36.0 ms, without the text 33.0, without the',
+  'icons 33.0, without the connectors no change (2 passes). A zoom draws the text, emoji icons and corners of',
+  'every box at a new scale in each frame; a pan repeats the last one. Cutting more would change the look.',
+];
+
 export interface DesktopFigures {
   fitScale: number;
   oneScale: number;
@@ -52,8 +64,23 @@ export interface DesktopRequest {
   rootId: string;
 }
 
+export interface AblationRequest {
+  file: string;
+  title: string;
+  /** A style sheet laid over the page per variant; an empty one for the page as shipped. */
+  variants: Record<string, string>;
+  passes: number;
+}
+
+export interface AblationFigures {
+  fitScale: number;
+  /** Each variant's pan and zoom at the fit scale, one per pass. */
+  runs: Record<string, ViewFigures[]>;
+}
+
 export interface DesktopRunner {
   round(request: DesktopRequest): Promise<DesktopFigures>;
+  ablation(request: AblationRequest): Promise<AblationFigures>;
   close(): Promise<void>;
 }
 
@@ -79,7 +106,7 @@ export async function startDesktop(scratch: string): Promise<DesktopRunner | { r
     },
   );
   const recent: string[] = [];
-  let pending: { resolve(v: DesktopFigures): void; reject(e: Error): void } | null = null;
+  let pending: { resolve(v: unknown): void; reject(e: Error): void } | null = null;
   const keep = (line: string) => {
     recent.push(line);
     if (recent.length > KEPT_LINES) recent.shift();
@@ -87,8 +114,8 @@ export async function startDesktop(scratch: string): Promise<DesktopRunner | { r
   createInterface({ input: child.stderr }).on('line', keep);
   createInterface({ input: child.stdout }).on('line', (line) => {
     if (line.startsWith(RESULT)) {
-      const figures = JSON.parse(line.slice(RESULT.length)) as Omit<DesktopFigures, 'load'>;
-      pending?.resolve({ ...figures, load: loadavg()[0] });
+      const answer = JSON.parse(line.slice(RESULT.length)) as object;
+      pending?.resolve({ ...answer, load: loadavg()[0] });
     } else if (line.startsWith(FAILED)) pending?.reject(new Error(line.slice(FAILED.length)));
     else return keep(line);
     pending = null;
@@ -97,14 +124,16 @@ export async function startDesktop(scratch: string): Promise<DesktopRunner | { r
     pending?.reject(new Error(`the desktop runner ended (${code}): ${recent.join(' | ')}`));
     pending = null;
   });
+  const ask = (request: DesktopRequest | AblationRequest) => {
+    if (child.exitCode !== null) return Promise.reject(new Error('the desktop runner is not running'));
+    return new Promise<unknown>((resolve, reject) => {
+      pending = { resolve, reject };
+      child.stdin.write(`${JSON.stringify(request)}\n`);
+    });
+  };
   return {
-    round(request) {
-      if (child.exitCode !== null) return Promise.reject(new Error('the desktop runner is not running'));
-      return new Promise<DesktopFigures>((resolve, reject) => {
-        pending = { resolve, reject };
-        child.stdin.write(`${JSON.stringify(request)}\n`);
-      });
-    },
+    round: (request) => ask(request) as Promise<DesktopFigures>,
+    ablation: (request) => ask(request) as Promise<AblationFigures>,
     async close() {
       if (child.exitCode !== null) return;
       const ended = new Promise((ok) => child.once('exit', ok));
@@ -189,5 +218,6 @@ export function desktopReport(
     `floor above ${ms(FRAME_BUDGET_MS)} ms: ${floorOver.length === 0 ? 'none' : floorOver.join('; ')}`,
   );
   if (floorOver.length > 0) out.push(...FLOOR_NOTE);
+  if (over.length > 0) out.push(...PAINT_NOTE);
   return out.join('\n');
 }

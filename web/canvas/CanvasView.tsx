@@ -14,6 +14,8 @@ import { useViewportElement } from './viewport/useViewportElement';
 import { canvasTransform, type Viewport } from './viewport/viewport';
 
 const PRIMARY_BUTTON = 0;
+/** Below this scale a resting box's shadow spans under a pixel, and the canvas marks itself zoomed out. */
+const RESTING_SHADOW_MIN_SCALE = 0.4;
 
 /** The viewport with the pannable, zoomable canvas: connectors, the drawn topic boxes and the overlay. */
 export function CanvasView() {
@@ -44,6 +46,7 @@ export function CanvasView() {
       if (view === shown) return;
       shown = view;
       canvasEl.style.transform = canvasTransform(view);
+      canvasEl.classList.toggle('is-zoomed-out', view.scale < RESTING_SHADOW_MIN_SCALE);
     };
     apply(editor.canvas.state.getState().viewport);
     return editor.canvas.state.subscribe((s) => apply(s.viewport));

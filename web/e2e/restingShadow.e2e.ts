@@ -1,0 +1,61 @@
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { centreOf, topic, viewState } from './editorPage';
+import { editorSession } from './session';
+
+const session = editorSession();
+
+const REST_SHADOW = 'rgba(0, 0, 0, 0.04) 0px 1px 3px 0px';
+const NO_SHADOW = 'rgba(0, 0, 0, 0) 0px 0px 0px 0px';
+
+const shadowOf = (page: Page, selector: string) =>
+  page
+    .locator(selector)
+    .first()
+    .evaluate((el) => getComputedStyle(el).boxShadow);
+
+/** Ctrl+wheel steps at the viewport's centre (negative: out), until the view shows `scale`. */
+async function zoomBy(page: Page, steps: number, scale: number) {
+  const centre = await centreOf(page.locator('.qv-viewport'));
+  await page.mouse.move(centre.x, centre.y);
+  await page.keyboard.down('Control');
+  for (let i = 0; i < Math.abs(steps); i++) await page.mouse.wheel(0, steps > 0 ? -100 : 100);
+  await page.keyboard.up('Control');
+  await expect.poll(async () => (await viewState(page)).scale).toBeCloseTo(scale, 4);
+}
+
+describe('the resting box shadow', () => {
+  it('is drawn at scale 1 and left out once zoomed out below 0.4, the rings of selection and search kept', async () => {
+    // Wide enough for the sample map to be fitted at its natural size.
+    const { page } = await session.start({ viewport: { width: 2400, height: 1600 } });
+    expect((await viewState(page)).scale).toBe(1);
+    await topic(page, 'Operations').click();
+    await page.keyboard.press('Control+f');
+    await page.locator('.qv-search__input').pressSequentially('design');
+    await expect
+      .poll(() => page.locator('.qv-node.is-search-hit:not(.is-selected, .is-search-current)').count())
+      .toBeGreaterThan(0);
+    // Each box's shadow at rest at scale 1: its ring (if any) and the resting shadow.
+    const cases = [
+      { box: '.qv-node:not(.is-root, .is-selected, .is-search-hit, .is-search-current)', ring: '' },
+      { box: '.qv-node.is-selected:not(.is-search-hit)', ring: '0px 0px 0px 3px, ' },
+      { box: '.qv-node.is-search-hit:not(.is-selected, .is-search-current)', ring: '0px 0px 0px 2px, ' },
+    ];
+    const shadows = () => Promise.all(cases.map((c) => shadowOf(page, c.box)));
+    const atOne = await shadows();
+    cases.forEach((c, i) => {
+      expect(atOne[i]).toMatch(new RegExp(`${c.ring}${REST_SHADOW.replace(/[().]/g, '\\$&')}$`));
+    });
+    const zoomedOut = atOne.map((s) => s.replace(REST_SHADOW, NO_SHADOW));
+
+    // 0.92 ** 10 is about 0.43 and 0.92 ** 11 about 0.40, just below the scale where the shadow stops.
+    await zoomBy(page, -10, 0.92 ** 10);
+    expect(await shadows()).toEqual(atOne);
+    await zoomBy(page, -1, 0.92 ** 11);
+    expect(await shadows()).toEqual(zoomedOut);
+    // The root keeps its own shadow at every scale.
+    expect(await shadowOf(page, '.qv-node.is-root')).toBe('rgba(0, 0, 0, 0.08) 0px 2px 12px 0px');
+    await zoomBy(page, 1, 0.92 ** 10);
+    expect(await shadows()).toEqual(atOne);
+  });
+});
