@@ -73,16 +73,22 @@ async function floorFigures(shell, drv, scales) {
   return figures;
 }
 
+/** Our page in `shell` with `file` opened as a user does (Ctrl+O and the native dialog) and settled. */
+async function openedThroughMenu(shell, file, title) {
+  await shell.request('POST', `/session/${shell.session}/timeouts`, { script: SCRIPT_TIMEOUT_MS });
+  const drv = webDriver(shell);
+  await drv.evaluate(installChangeProbe, '.qv-hud');
+  await settle(drv, OURS);
+  await drv.press('Control+o');
+  await answerFileChooser('Open', file);
+  await settle(drv, OURS, { activeTabTitle: title });
+  return drv;
+}
+
 async function round({ file, title, rootId }) {
   const shell = await new Shell().start();
   try {
-    await shell.request('POST', `/session/${shell.session}/timeouts`, { script: SCRIPT_TIMEOUT_MS });
-    const drv = webDriver(shell);
-    await drv.evaluate(installChangeProbe, '.qv-hud');
-    await settle(drv, OURS);
-    await drv.press('Control+o');
-    await answerFileChooser('Open', file);
-    await settle(drv, OURS, { activeTabTitle: title });
+    const drv = await openedThroughMenu(shell, file, title);
     const fitScale = (await drv.evaluate(canvasView))?.scale ?? NaN;
     const fit = await gestureFigures(drv, OURS);
     const oneScale = await oursToScaleOne(drv, rootId);
@@ -125,13 +131,7 @@ function putAblationStyle({ id, css }) {
 async function ablation({ file, title, variants, passes }) {
   const shell = await new Shell().start();
   try {
-    await shell.request('POST', `/session/${shell.session}/timeouts`, { script: SCRIPT_TIMEOUT_MS });
-    const drv = webDriver(shell);
-    await drv.evaluate(installChangeProbe, '.qv-hud');
-    await settle(drv, OURS);
-    await drv.press('Control+o');
-    await answerFileChooser('Open', file);
-    await settle(drv, OURS, { activeTabTitle: title });
+    const drv = await openedThroughMenu(shell, file, title);
     const names = Object.keys(variants);
     const runs = Object.fromEntries(names.map((name) => [name, []]));
     let fitScale = NaN;
