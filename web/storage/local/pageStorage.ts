@@ -39,3 +39,25 @@ export function readStoredJson(store: PageStorage, key: string): unknown {
 export function isRecord(value: unknown): value is Record<string, unknown> {
   return typeof value === 'object' && value !== null && !Array.isArray(value);
 }
+
+export interface RecordTexts {
+  /** The JSON text of `value`, made once per record object. */
+  of(value: unknown): string;
+  /** Gives `record` a text made another way; it must be what `JSON.stringify` makes of it. */
+  set(record: object, text: string): void;
+}
+
+/** JSON texts of the records of a stored list, kept so that writing the list again only joins them. */
+export function recordTexts(): RecordTexts {
+  const texts = new WeakMap<object, string>();
+  return {
+    of(value) {
+      const cached = isRecord(value) ? texts.get(value) : undefined;
+      if (cached !== undefined) return cached;
+      const text = JSON.stringify(value) ?? 'null';
+      if (isRecord(value)) texts.set(value, text);
+      return text;
+    },
+    set: (record, text) => void texts.set(record, text),
+  };
+}

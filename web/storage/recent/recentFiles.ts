@@ -3,7 +3,13 @@
 import { t } from '../../i18n';
 import { parseDocument } from '../../model/documentJson';
 import type { MapDocument } from '../../model/types';
-import { isRecord, pageLocalStorage, readStoredText, type PageStorage } from '../local/pageStorage';
+import {
+  isRecord,
+  pageLocalStorage,
+  readStoredText,
+  recordTexts,
+  type PageStorage,
+} from '../local/pageStorage';
 import { compactJson, documentEncoder, type DocumentEncoder } from '../snapshots/documentEncoder';
 import type { FileCopy } from '../snapshots/documentEncoding';
 import { formatByteSize, formatRelativeTime } from './recentText';
@@ -107,15 +113,7 @@ export function createRecentFiles({
   // read again, and its entries, cached copies and all, are not written out again. Another window's write
   // is another text.
   let known: { text: string; state: RecentState } | null = null;
-  const entryTexts = new WeakMap<object, string>();
-
-  function entryText(entry: unknown): string {
-    const cached = isRecord(entry) ? entryTexts.get(entry) : undefined;
-    if (cached !== undefined) return cached;
-    const text = JSON.stringify(entry) ?? 'null';
-    if (isRecord(entry)) entryTexts.set(entry, text);
-    return text;
-  }
+  const entryTexts = recordTexts();
 
   /** The stored state, shared with the cache: read only. */
   function storedState(): RecentState {
@@ -142,7 +140,7 @@ export function createRecentFiles({
   }
 
   function store(state: RecentState): void {
-    const text = stateText(state, entryText);
+    const text = stateText(state, entryTexts.of);
     storage.setItem(RECENT_STORAGE_KEY, text);
     known = { text, state: { ...state, entries: [...state.entries] } };
   }

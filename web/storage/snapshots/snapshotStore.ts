@@ -1,7 +1,13 @@
 // Whole compressed copies of a document, up to 20 per document, under one key per document id.
 import { newSnapshotId } from '../../model/ids';
 import type { MapDocument } from '../../model/types';
-import { isRecord, pageLocalStorage, readStoredText, type PageStorage } from '../local/pageStorage';
+import {
+  isRecord,
+  pageLocalStorage,
+  readStoredText,
+  recordTexts,
+  type PageStorage,
+} from '../local/pageStorage';
 import { isKnownTime } from '../recent/recentText';
 import { compactJson, documentEncoder, type DocumentEncoder } from './documentEncoder';
 import { decodeSnapshotPayload, encodeSnapshotPayload, type EncodedPayload } from './snapshotPayload';
@@ -85,15 +91,7 @@ export function createSnapshotStore({
   // The list last read or written and its stored text: while the storage holds that very text, it is not
   // read again, and its rows are not written out again. Another window's write is another text.
   let known: { docId: string; text: string; list: readonly unknown[] } | null = null;
-  const rowTexts = new WeakMap<object, string>();
-
-  function rowText(row: unknown): string {
-    const cached = isRecord(row) ? rowTexts.get(row) : undefined;
-    if (cached !== undefined) return cached;
-    const text = JSON.stringify(row) ?? 'null';
-    if (isRecord(row)) rowTexts.set(row, text);
-    return text;
-  }
+  const rowTexts = recordTexts();
 
   function knownList(docId: string): readonly unknown[] {
     const text = readStoredText(storage, snapshotKey(docId));
@@ -126,7 +124,7 @@ export function createSnapshotStore({
       return;
     }
     // The text JSON.stringify gives the list, from the rows' own texts.
-    const text = `[${list.map(rowText).join(',')}]`;
+    const text = `[${list.map(rowTexts.of).join(',')}]`;
     storage.setItem(snapshotKey(docId), text);
     known = { docId, text, list: [...list] };
   }
