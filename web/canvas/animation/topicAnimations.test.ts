@@ -179,6 +179,33 @@ describe('TopicAnimations', () => {
     expect(g.collapsed('a2')).toBe(true);
   });
 
+  // a11 lists a, its parent's parent, among its children: a is not a1's to take along.
+  it.each([
+    { name: 'an inner topic', mainRoot: 'root' },
+    { name: 'the main root', mainRoot: 'a' },
+  ])(
+    'a delete in a file where a grandchild lists its parent back selects the surviving parent ($name)',
+    ({ mainRoot }) => {
+      const doc =
+        mainRoot === 'root'
+          ? tree()
+          : buildMap([
+              { id: 'a', parent: null },
+              { id: 'a1', parent: 'a' },
+              { id: 'a11', parent: 'a1' },
+              { id: 'a2', parent: 'a' },
+            ]);
+      doc.nodes.a11.children = ['a'];
+      const f = setup(doc, ['a1']);
+      f.anim.deleteWithAnimation();
+      expect(f.leaving()).toEqual(['a1', 'a11']);
+      vi.advanceTimersByTime(210);
+      expect(f.topics()).toEqual(mainRoot === 'root' ? ['a', 'a2', 'b', 'root'] : ['a', 'a2']);
+      expect([...f.store.getState().selectedIds]).toEqual(['a']);
+      expect(f.store.getState().doc.nodes.a.children).toEqual(['a2']);
+    },
+  );
+
   it.each([
     [{ ids: ['a', 'b'] }, ['a', 'b']],
     [{ ids: [] }, null],
