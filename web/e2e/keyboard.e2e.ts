@@ -95,13 +95,14 @@ describe('the key table', () => {
   });
 });
 
-/** The map as the outline lists it: each topic's text, indented by its depth. */
+/** The map as the outline lists it: each topic's text, indented by two spaces a level. */
 const outlineTree = (page: Page) =>
-  page
-    .locator('.qv-outline__row')
-    .evaluateAll((rows) =>
-      rows.map((row) => `${(row as HTMLElement).style.paddingLeft} ${row.getAttribute('title') ?? ''}`),
-    );
+  page.locator('.qv-outline__row').evaluateAll((rows) => {
+    const indents = rows.map((row) => parseFloat((row as HTMLElement).style.paddingLeft));
+    // Every level above the deepest has rows, so the indents in order are the levels.
+    const levels = [...new Set(indents)].sort((a, b) => a - b);
+    return rows.map((row, i) => '  '.repeat(levels.indexOf(indents[i])) + (row.getAttribute('title') ?? ''));
+  });
 
 const focusInDialog = (page: Page) =>
   page.evaluate(() => document.activeElement?.closest('.qv-modal') !== null);
@@ -150,6 +151,41 @@ describe('keys behind an open dialog', () => {
     await page.keyboard.press('Enter');
     await page.locator('.qv-ai-settings').waitFor();
     expect(await page.locator('.qv-ai-popover').count()).toBe(0);
+  });
+});
+
+describe("Tab in a topic's field", () => {
+  it('stores the text and adds a child, or with Shift a parent, as the key does on the map', async () => {
+    const { page } = await session.start();
+    await page.getByRole('button', { name: 'New', exact: true }).click();
+    await expect.poll(() => editing(page)).toBe(1);
+    for (const text of ['Trip', 'Flights', 'Osaka']) {
+      await page.keyboard.type(text);
+      await page.keyboard.press(text === 'Osaka' ? 'Enter' : 'Tab');
+    }
+    await expect.poll(() => outlineTree(page)).toEqual(['Trip', '  Flights', '    Osaka']);
+    expect(await editing(page)).toBe(0);
+
+    await page.keyboard.press('F2');
+    await page.keyboard.type('Kyoto');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.type('Kansai');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => outlineTree(page)).toEqual(['Trip', '  Flights', '    Kansai', '      Kyoto']);
+
+    // On the main root Shift+Tab only stores the text; a Tab that an input method composes is its own.
+    await topic(page, 'Trip').dblclick();
+    await page.keyboard.type('Japan');
+    await page.keyboard.press('Shift+Tab');
+    await expect.poll(() => editing(page)).toBe(0);
+    await topic(page, 'Japan').dblclick();
+    await page.locator('.qv-node.is-editing .qv-node__text').dispatchEvent('keydown', {
+      key: 'Tab',
+      isComposing: true,
+    });
+    expect(await editing(page)).toBe(1);
+    await page.keyboard.press('Escape');
+    expect(await outlineTree(page)).toEqual(['Japan', '  Flights', '    Kansai', '      Kyoto']);
   });
 });
 
