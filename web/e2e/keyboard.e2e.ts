@@ -95,6 +95,100 @@ describe('the key table', () => {
   });
 });
 
+/** The map as the outline lists it: each topic's text, indented by two spaces a level. */
+const outlineTree = (page: Page) =>
+  page.locator('.qv-outline__row').evaluateAll((rows) => {
+    const indents = rows.map((row) => parseFloat((row as HTMLElement).style.paddingLeft));
+    // Every level above the deepest has rows, so the indents in order are the levels.
+    const levels = [...new Set(indents)].sort((a, b) => a - b);
+    return rows.map((row, i) => '  '.repeat(levels.indexOf(indents[i])) + (row.getAttribute('title') ?? ''));
+  });
+
+const focusInDialog = (page: Page) =>
+  page.evaluate(() => document.activeElement?.closest('.qv-modal') !== null);
+
+const DIALOGS: Array<[string, (page: Page) => Promise<void>]> = [
+  ['the assistant popover', (page) => page.keyboard.press('Control+j')],
+  ['the shortcut help', (page) => page.getByRole('button', { name: 'Keyboard shortcuts' }).click()],
+  ['the settings dialog', (page) => page.getByRole('button', { name: 'Preferences' }).click()],
+  ['the history dialog', (page) => page.keyboard.press('Control+Shift+H')],
+  ['the AI settings dialog', (page) => page.keyboard.press('Control+Shift+I')],
+];
+
+describe('keys behind an open dialog', () => {
+  it.each(DIALOGS)('leave the map behind %s as it was', async (_, open) => {
+    const { page } = await session.start();
+    // An edit to undo, and a selected topic for the keys to act on.
+    await topic(page, 'Operations').click();
+    await page.keyboard.press('Tab');
+    await page.keyboard.type('Seed');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => selectedTexts(page)).toEqual(['Seed']);
+    const before = await outlineTree(page);
+
+    await open(page);
+    await page.locator('.qv-modal').first().waitFor();
+    await page.keyboard.type('Suggest hotels');
+    for (const key of ['F2', 'Delete', 'Backspace', 'Enter', 'Control+z', 'Tab'])
+      await page.keyboard.press(key);
+    expect(await editing(page)).toBe(0);
+    // Tab goes round the dialog's own controls and never reaches the page behind it.
+    for (const key of [...Array<string>(12).fill('Tab'), ...Array<string>(4).fill('Shift+Tab')]) {
+      await page.keyboard.press(key);
+      expect(await focusInDialog(page)).toBe(true);
+    }
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('.qv-modal').count()).toBe(0);
+    expect(await outlineTree(page)).toEqual(before);
+  });
+
+  it('the assistant takes the focus to its first control, whose own keys still work', async () => {
+    const { page } = await session.start();
+    await topic(page, 'Operations').click();
+    await page.keyboard.press('Control+j');
+    const goToSettings = page.getByRole('button', { name: 'Go to AI Settings' });
+    await expect.poll(() => goToSettings.evaluate((el) => el === document.activeElement)).toBe(true);
+    await page.keyboard.press('Enter');
+    await page.locator('.qv-ai-settings').waitFor();
+    expect(await page.locator('.qv-ai-popover').count()).toBe(0);
+  });
+});
+
+describe("Tab in a topic's field", () => {
+  it('stores the text and adds a child, or with Shift a parent, as the key does on the map', async () => {
+    const { page } = await session.start();
+    await page.getByRole('button', { name: 'New', exact: true }).click();
+    await expect.poll(() => editing(page)).toBe(1);
+    for (const text of ['Trip', 'Flights', 'Osaka']) {
+      await page.keyboard.type(text);
+      await page.keyboard.press(text === 'Osaka' ? 'Enter' : 'Tab');
+    }
+    await expect.poll(() => outlineTree(page)).toEqual(['Trip', '  Flights', '    Osaka']);
+    expect(await editing(page)).toBe(0);
+
+    await page.keyboard.press('F2');
+    await page.keyboard.type('Kyoto');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.type('Kansai');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => outlineTree(page)).toEqual(['Trip', '  Flights', '    Kansai', '      Kyoto']);
+
+    // On the main root Shift+Tab only stores the text; a Tab that an input method composes is its own.
+    await topic(page, 'Trip').dblclick();
+    await page.keyboard.type('Japan');
+    await page.keyboard.press('Shift+Tab');
+    await expect.poll(() => editing(page)).toBe(0);
+    await topic(page, 'Japan').dblclick();
+    await page.locator('.qv-node.is-editing .qv-node__text').dispatchEvent('keydown', {
+      key: 'Tab',
+      isComposing: true,
+    });
+    expect(await editing(page)).toBe(1);
+    await page.keyboard.press('Escape');
+    expect(await outlineTree(page)).toEqual(['Japan', '  Flights', '    Kansai', '      Kyoto']);
+  });
+});
+
 describe('arrow navigation', () => {
   it('moves the selection to the nearest topic in the pressed direction, adding with Shift', async () => {
     const { page } = await session.start();

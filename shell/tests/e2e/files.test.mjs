@@ -186,6 +186,30 @@ test('closing a dirty tab asks first: Cancel keeps it, OK closes it', async () =
   await waitFor('the closed tab', async () => (await tabs()).length === before.length - 1);
 });
 
+// The map as the outline lists it: each topic's text, indented by two spaces a level.
+const outlineTree = () =>
+  shell.exec(`const rows = [...document.querySelectorAll('.qv-outline__row')];
+    const indents = rows.map((row) => parseFloat(row.style.paddingLeft));
+    const levels = [...new Set(indents)].sort((a, b) => a - b);
+    return rows.map((row, i) => '  '.repeat(levels.indexOf(indents[i])) + row.getAttribute('title'));`);
+
+test('Tab while a new topic is typed adds a child, and keys typed into the assistant leave the map alone', async () => {
+  assert.ok(await click('.qv-topbar__center button', 'New'));
+  await waitFor('the new map in editing', () =>
+    shell.exec("return document.querySelectorAll('.qv-node.is-editing').length === 1"),
+  );
+  keys(main, { type: 'Trip' }, 'Tab', { type: 'Flights' }, 'Tab', { type: 'Osaka' }, 'Return');
+  const tree = ['Trip', '  Flights', '    Osaka'];
+  await waitFor('the typed branch', async () => JSON.stringify(await outlineTree()) === JSON.stringify(tree));
+
+  keys(main, 'ctrl+j');
+  await waitFor('the assistant', () => shell.exec("return !!document.querySelector('.qv-ai-popover')"));
+  keys(main, { type: 'Suggest hotels' }, 'F2', 'Delete', 'ctrl+z', 'Tab', 'Escape');
+  await waitFor('every dialog closed', () => shell.exec("return !document.querySelector('.qv-modal')"));
+  assert.equal(await shell.exec("return document.querySelectorAll('.qv-node.is-editing').length"), 0);
+  assert.deepEqual(await outlineTree(), tree);
+});
+
 // An 8 x 8 PNG for the image chooser.
 const PNG = Buffer.from(
   'iVBORw0KGgoAAAANSUhEUgAAAAgAAAAICAIAAABLbSncAAAAEUlEQVR42mPQWFCBFTEMLQkALplQAeQ1K34AAAAASUVORK5CYII=',

@@ -308,6 +308,7 @@ export function AiAssistantPopover({
       }
       closeLabel={t('common.close')}
       onClose={onClose}
+      initialFocus="body"
       afterBody={<AssistStatusLine status={status} />}
       footHint={t('ai.footerHint')}
       actions={

@@ -1,4 +1,5 @@
-import type { ReactNode, SyntheticEvent } from 'react';
+import { useRef, type ReactNode, type SyntheticEvent } from 'react';
+import { useDialogFocus, type DialogFocus } from './useDialogFocus';
 
 /** A dialog's own classes for the frame's parts, set beside the frame's shared ones. */
 export interface DialogParts {
@@ -42,12 +43,17 @@ export interface ModalDialogProps {
   footHint?: string;
   /** The foot's buttons. */
   actions?: ReactNode;
+  /** Where the focus goes when it opens; the box unless told. */
+  initialFocus?: DialogFocus;
 }
 
 const classes = (shared: string, own: string | undefined) => (own ? `${shared} ${own}` : shared);
 const stop = (event: SyntheticEvent) => event.stopPropagation();
 
-/** The backdrop, box, head, body and foot every dialog shares; what happens inside is the dialog's. */
+/**
+ * The backdrop, box, head, body and foot every dialog shares, holding the keyboard while it is open;
+ * what happens inside is the dialog's.
+ */
 export function ModalDialog({
   className,
   parts = {},
@@ -61,13 +67,25 @@ export function ModalDialog({
   afterBody,
   footHint,
   actions,
+  initialFocus = 'box',
 }: ModalDialogProps) {
+  const boxRef = useRef<HTMLDivElement>(null);
+  const bodyRef = useRef<HTMLDivElement>(null);
+  useDialogFocus(boxRef, bodyRef, initialFocus);
   const heading = <h2 className={classes('qv-modal__title', parts.title)}>{title}</h2>;
   const backdrop = closeOnPress ? { onMouseDown: onClose } : { onClick: onClose };
   const box = closeOnPress ? { onMouseDown: stop } : { onClick: stop };
   return (
     <div className="qv-modal-backdrop" {...backdrop}>
-      <div className={`qv-modal ${className}`} role="dialog" aria-modal="true" aria-label={title} {...box}>
+      <div
+        ref={boxRef}
+        className={`qv-modal ${className}`}
+        role="dialog"
+        aria-modal="true"
+        aria-label={title}
+        tabIndex={-1}
+        {...box}
+      >
         <header className={classes('qv-modal__head', parts.head)}>
           {subtitle === undefined ? (
             heading
@@ -86,7 +104,9 @@ export function ModalDialog({
             {closeGlyph}
           </button>
         </header>
-        <div className={classes('qv-modal__body', parts.body)}>{children}</div>
+        <div ref={bodyRef} className={classes('qv-modal__body', parts.body)}>
+          {children}
+        </div>
         {afterBody}
         <footer className={classes('qv-modal__foot', parts.foot)}>
           {footHint !== undefined && (

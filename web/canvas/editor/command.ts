@@ -16,10 +16,17 @@ export interface KeyChord {
 }
 
 /**
- * Where a command's keys act. The registry lists commands by scope, and the first command whose scope a
- * key press does not meet ends the handling: these are the key table's gates.
+ * Where a command's keys act: anywhere; on the map (outside text fields, and with no dialog over the
+ * map); on the map's primary topic. The registry lists commands by scope, and the first command whose
+ * scope a key press does not meet ends the handling: these are the key table's gates.
  */
-export type KeyScope = 'anywhere' | 'outsideFields' | 'primaryTopic';
+export type KeyScope = 'anywhere' | 'map' | 'primaryTopic';
+
+/** What the gates read besides the key's target; each is asked at most once per key. */
+export interface KeyGates {
+  dialogOpen(): boolean;
+  hasPrimaryTopic(): boolean;
+}
 
 /** How a command was started: a key toggles what a button or menu entry opens. */
 export interface CommandInput {
@@ -102,11 +109,11 @@ export function shortcutText(command: Command): string | undefined {
   return first ? chordCaps(first).join('+') : undefined;
 }
 
-/** Whether a key typed into `target` meets the scope, given the primary topic. */
-export function scopeMet(scope: KeyScope, target: KeyTargetKind, hasPrimaryTopic: () => boolean): boolean {
+/** Whether a key typed into `target` meets the scope. */
+export function scopeMet(scope: KeyScope, target: KeyTargetKind, gates: KeyGates): boolean {
   if (scope === 'anywhere') return true;
-  if (isFieldKind(target)) return false;
-  return scope === 'outsideFields' || hasPrimaryTopic();
+  if (isFieldKind(target) || gates.dialogOpen()) return false;
+  return scope === 'map' || gates.hasPrimaryTopic();
 }
 
 /** The palette's commands in their fixed order. */

@@ -44,6 +44,19 @@ export const PANEL_FLAG: Readonly<Record<UiPanel, keyof UiFlags>> = {
   search: 'searchOpen',
 };
 
+/** The dialogs that cover the map: while one is open, the map's keys do not act. */
+const DIALOG_FLAGS = [
+  'settingsOpen',
+  'shortcutsOpen',
+  'historyOpen',
+  'aiSettingsOpen',
+  'aiPopoverOpen',
+] as const;
+
+export function dialogOpen(flags: UiFlags): boolean {
+  return DIALOG_FLAGS.some((flag) => flags[flag]);
+}
+
 export interface UiData extends UiFlags {
   searchQuery: string;
   /** Position of the current hit within the search hits. */

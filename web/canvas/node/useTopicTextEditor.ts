@@ -3,6 +3,7 @@ import { useCallback, useEffect, useLayoutEffect, useRef } from 'react';
 import type { KeyboardEvent as ReactKeyboardEvent } from 'react';
 import { useI18n } from '../../i18n';
 import type { MapNode } from '../../model/types';
+import { commandById } from '../editor/command';
 import { useEditor } from '../editor/EditorContext';
 import { htmlToInline, inlineToHtml, wrapSelection } from '../markup';
 import { fieldContent, type FieldContent } from './nodeAppearance';
@@ -36,7 +37,8 @@ export function useTopicTextEditor(
 ): TopicTextEditor {
   const id = node.id;
   const { t } = useI18n();
-  const { store } = useEditor();
+  const editor = useEditor();
+  const { store } = editor;
   const fieldRef = useRef<HTMLDivElement>(null);
   // The box makes a new field when its image comes or goes, so what was written is tied to its element.
   const written = useRef<(FieldContent & { field: HTMLElement }) | null>(null);
@@ -124,11 +126,19 @@ export function useTopicTextEditor(
       onRequestLink?.(id);
       return;
     }
-    // During composition Enter and Escape confirm or cancel the input method's candidate.
+    // During composition Enter, Escape and Tab belong to the input method.
     if (isComposing(e)) return;
     if ((e.key === 'Enter' && !e.shiftKey) || e.key === 'Escape') {
       e.preventDefault();
       e.currentTarget.blur();
+    } else if (e.key === 'Tab') {
+      // What the key promises on the map (a child, with Shift a parent), once the text is stored;
+      // left to the field it would only move the focus and lose what is typed next.
+      e.preventDefault();
+      commitEdit();
+      e.currentTarget.blur();
+      const command = commandById(editor.commands, e.shiftKey ? 'add-parent' : 'add-child');
+      command.run(editor, { via: 'key', shiftKey: e.shiftKey });
     }
   };
 

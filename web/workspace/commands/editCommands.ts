@@ -1,12 +1,12 @@
 // Commands that edit the document or the selection.
 import type { Command } from '../../canvas/editor/command';
-import { onPrimary, revealIf } from './scopes';
+import { notInField, onPrimary, revealIf } from './scopes';
 
 export const selectAllCommand: Command = {
   id: 'select-all',
   title: 'shortcuts.selectAll',
   keys: [{ key: 'a', ctrl: true }],
-  scope: 'outsideFields',
+  scope: 'map',
   run: (editor) => editor.store.getState().selectAll(),
   help: { group: 'undo', order: 3 },
 };
@@ -15,7 +15,7 @@ export const undoCommand: Command = {
   id: 'undo',
   title: 'shortcuts.undo',
   keys: [{ key: 'z', ctrl: true, shift: false }],
-  scope: 'outsideFields',
+  scope: 'map',
   run: (editor) => editor.store.getState().undo(),
   help: { group: 'undo', order: 1 },
 };
@@ -28,7 +28,7 @@ export const redoCommand: Command = {
     { key: 'z', ctrl: true, shift: true },
     { key: 'y', ctrl: true },
   ],
-  scope: 'outsideFields',
+  scope: 'map',
   run: (editor) => editor.store.getState().redo(),
   help: { group: 'undo', order: 2 },
 };
@@ -37,7 +37,9 @@ export const escapeCommand: Command = {
   id: 'escape',
   title: 'shortcuts.escape',
   keys: [{ key: 'Escape' }],
-  scope: 'outsideFields',
+  // It acts over a dialog too: the settings dialog closes on Escape and leaves it to the page as well.
+  scope: 'anywhere',
+  available: notInField,
   // Escape keeps its default: dialogs that close on it without stopping it still see it.
   preventDefault: false,
   run: (editor) => {

@@ -70,7 +70,7 @@ describe('a new command', () => {
       id: 'test-only',
       title: 'cmd.centerNode',
       keys: [{ key: 'q', ctrl: true, alt: true }],
-      scope: 'outsideFields',
+      scope: 'map',
       run: () => void (ran += 1),
       palette: { group: 'view', order: 17 },
       help: { group: 'view', order: 5 },

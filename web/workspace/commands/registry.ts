@@ -1,6 +1,7 @@
 // Every command of the editor, in the key table's match order: the first command whose keys match a
 // key press acts. Commands are grouped by the scope of their keys; the first command whose scope the
-// press does not meet ends the handling (typing in a field, then having no primary topic).
+// press does not meet ends the handling (typing in a field or a dialog over the map, then having no
+// primary topic).
 import type { Command } from '../../canvas/editor/command';
 import {
   addChildCommand,
@@ -54,7 +55,8 @@ export const COMMANDS: readonly Command[] = [
   aiAssistCommand,
   newTabCommand,
   closeTabCommand,
-  // Outside text fields.
+  escapeCommand,
+  // Outside text fields, with no dialog over the map.
   selectAllCommand,
   undoCommand,
   redoCommand,
@@ -64,7 +66,6 @@ export const COMMANDS: readonly Command[] = [
   fitCommand,
   zoomInCommand,
   zoomOutCommand,
-  escapeCommand,
   // On the primary topic.
   addChildCommand,
   addParentCommand,

@@ -15,7 +15,7 @@ export const fitCommand: Command = {
   id: 'fit',
   title: 'cmd.fitWindow',
   keys: [{ key: '0', ctrl: true }],
-  scope: 'outsideFields',
+  scope: 'map',
   run: (editor) => editor.view.fitAll(),
   palette: { group: 'view', order: 9 },
   help: { group: 'view', order: 1, label: 'shortcuts.fitWindow' },
@@ -29,7 +29,7 @@ export const zoomInCommand: Command = {
     { key: '+', ctrl: true },
     { key: '=', ctrl: true },
   ],
-  scope: 'outsideFields',
+  scope: 'map',
   run: (editor) => zoomAtCentre(editor, KEY_ZOOM_FACTOR),
   help: { group: 'view', order: 2 },
 };
@@ -38,7 +38,7 @@ export const zoomOutCommand: Command = {
   id: 'zoom-out',
   title: 'shortcuts.zoomOut',
   keys: [{ key: '-', ctrl: true }],
-  scope: 'outsideFields',
+  scope: 'map',
   run: (editor) => zoomAtCentre(editor, 1 / KEY_ZOOM_FACTOR),
   help: { group: 'view', order: 3 },
 };

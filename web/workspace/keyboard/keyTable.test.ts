@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { KeyPress } from '../../canvas/editor/command';
 import type { Editor } from '../../canvas/editor/editor';
 import type { KeyTargetKind } from '../../canvas/editor/keyTarget';
+import type { UiPanel } from '../../canvas/editor/uiStore';
 import { testEditor, viewportOfSize } from '../../canvas/editor/testing/testEditor';
 import { zoomAt } from '../../canvas/viewport/viewport';
 import type { LayoutResult } from '../../layout';
@@ -119,11 +120,70 @@ describe('key table by target kind', () => {
   });
 
   it('lists the commands by the scope of their keys, so each gate ends the search where it stands', () => {
-    const rank = { anywhere: 0, outsideFields: 1, primaryTopic: 2 };
+    const rank = { anywhere: 0, map: 1, primaryTopic: 2 };
     const scopes = COMMANDS.filter((c) => c.keys).map((c) => rank[c.scope ?? 'anywhere']);
     expect(scopes).toEqual([...scopes].sort((a, b) => a - b));
     expect(new Set(COMMANDS.map((c) => c.id)).size).toBe(COMMANDS.length);
   });
+});
+
+describe('key table behind an open dialog', () => {
+  // Over a dialog only the rows that act in fields act, and Escape, which a dialog may share with the page.
+  const acting: Array<[string, string]> = [
+    ['Ctrl+k', 'command-palette!'],
+    ['Ctrl+f', 'search!'],
+    ['?', 'shortcuts!'],
+    ['Ctrl+Shift+H', 'history!'],
+    ['Ctrl+Shift+I', 'ai-settings!'],
+    ['Ctrl+j', 'ai-assist!'],
+    ['Ctrl+Alt+t', 'new-tab!'],
+    ['Ctrl+Alt+w', 'close-tab!'],
+    ['Escape', 'escape'],
+  ];
+  const onMap = [
+    'Space',
+    'x',
+    'F2',
+    'Delete',
+    'Backspace',
+    'Tab',
+    'Shift+Tab',
+    'Enter',
+    'Ctrl+z',
+    'Ctrl+y',
+  ].concat([
+    'Ctrl+a',
+    'Ctrl+s',
+    'Ctrl+o',
+    'Ctrl+n',
+    'Ctrl+0',
+    'Ctrl+=',
+    'Ctrl+.',
+    'Ctrl+Shift+M',
+    'ArrowRight',
+  ]);
+
+  it.each<UiPanel>(['settings', 'shortcuts', 'history', 'aiSettings', 'aiPopover'])('%s', (dialog) => {
+    const editor = editorWith();
+    editor.ui.getState().open(dialog);
+    const outcomes = (specs: readonly string[]) =>
+      specs.map((spec) => [spec, outcome(spec, 'other', editor)]);
+    expect(outcomes(acting.map(([spec]) => spec))).toEqual(acting);
+    expect(outcomes(onMap)).toEqual(onMap.map((spec) => [spec, '-']));
+  });
+
+  it.each<UiPanel>(['commandPalette', 'search', 'outline', 'inspector'])(
+    '%s leaves the map its keys',
+    (panel) => {
+      const editor = editorWith();
+      editor.ui.getState().open(panel);
+      expect(['Space', 'Tab', 'Ctrl+z'].map((spec) => outcome(spec, 'other', editor))).toEqual([
+        'edit-text!',
+        'add-child!',
+        'undo!',
+      ]);
+    },
+  );
 });
 
 describe('key table rows that read the state', () => {

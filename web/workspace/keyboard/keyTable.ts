@@ -1,18 +1,29 @@
-import { chordMatches, scopeMet, type Command, type KeyPress } from '../../canvas/editor/command';
+import {
+  chordMatches,
+  scopeMet,
+  type Command,
+  type KeyGates,
+  type KeyPress,
+} from '../../canvas/editor/command';
 import type { Editor } from '../../canvas/editor/editor';
 import { classifyKeyTarget } from '../../canvas/editor/keyTarget';
+import { dialogOpen } from '../../canvas/editor/uiStore';
 import { primaryTopic } from '../commands/scopes';
 
 /**
  * The window's key table: the registry's commands tried in order, the first whose keys match and that is
- * available acts. The first command whose scope the press does not meet ends the search.
+ * available acts. The first command whose scope the press does not meet ends the search, so over an open
+ * dialog only the keys that act in text fields (and Escape) act.
  */
 export function resolveKey(commands: readonly Command[], press: KeyPress, editor: Editor): Command | null {
   let primary: boolean | undefined;
-  const hasPrimaryTopic = () => (primary ??= primaryTopic(editor) !== null);
+  const gates: KeyGates = {
+    dialogOpen: () => dialogOpen(editor.ui.getState()),
+    hasPrimaryTopic: () => (primary ??= primaryTopic(editor) !== null),
+  };
   for (const command of commands) {
     if (!command.keys) continue;
-    if (!scopeMet(command.scope ?? 'anywhere', press.target, hasPrimaryTopic)) return null;
+    if (!scopeMet(command.scope ?? 'anywhere', press.target, gates)) return null;
     if (!command.keys.some((chord) => chordMatches(chord, press))) continue;
     if (command.available && !command.available(editor, press.target)) continue;
     return command;
