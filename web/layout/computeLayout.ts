@@ -43,8 +43,11 @@ class LayoutRun {
     firstKid[owner] = node;
   }
 
-  /** Lays out the tree under `topNode`; its top-left ends at `target` when one is given. */
-  layoutTree(topNode: number, target: Point | undefined): Bounds {
+  /**
+   * Lays out the tree under `topNode`; its top-left ends at `target` when one is given. Given `clearOf`,
+   * the tree then moves down until none of its shown boxes reaches above that line.
+   */
+  layoutTree(topNode: number, target: Point | undefined, clearOf?: number): Bounds {
     const { childStart, childList, hasManual, parentIsNull, side, width, height, claimed, x, y, placed } =
       this.s;
     const firstClaim = this.claimCount;
@@ -86,7 +89,11 @@ class LayoutRun {
     if (target !== undefined && (target.x !== x[topNode] || target.y !== y[topNode])) {
       this.moveSubtree(topNode, target.x - x[topNode], target.y - y[topNode]);
     }
-    return this.boundsSince(firstClaim, this.input.scratch.collapsed[topNode] === 1);
+    const onlyTop = this.s.collapsed[topNode] === 1;
+    const bounds = this.boundsSince(firstClaim, onlyTop);
+    if (clearOf === undefined || bounds.minY >= clearOf) return bounds;
+    this.moveSubtree(topNode, 0, clearOf - bounds.minY);
+    return this.boundsSince(firstClaim, onlyTop);
   }
 
   /** Places one hand-placed topic at its own position and grows its subtree from there. */
@@ -153,7 +160,8 @@ class LayoutRun {
   private stackSubtree(rootNode: number, slotTop: number): number {
     const { childStart, childList, hasManual, parentIsNull, collapsed, height, claimed, x, y, placed } =
       this.s;
-    const { frameNode, frameNext, frameSlot, frameOffset, frameKids, frameFirst, frameLast } = this.s;
+    const { frameNode, frameNext, frameSlot, frameOffset, frameKids, frameFirst, frameLast, sink } = this.s;
+    let anySink = false;
     let depth = 0;
     let node = rootNode;
     let slot = slotTop;
@@ -194,24 +202,55 @@ class LayoutRun {
         const top = frameSlot[f];
         const ownHeight = height[current];
         let centre: number;
+        let sinkBy = 0;
         if (frameKids[f] === 0) {
           y[current] = top;
           subtreeHeight = ownHeight;
           centre = top + ownHeight / 2;
         } else {
+          // A box taller than its children's block would reach into the sibling above; its children sink
+          // instead, and the slot holds the box wherever it ends.
           centre = (frameFirst[f] + frameLast[f]) / 2;
+          sinkBy = Math.max(0, top - (centre - ownHeight / 2));
+          if (sinkBy > 0) anySink = true;
+          centre += sinkBy;
           y[current] = centre - ownHeight / 2;
-          subtreeHeight = Math.max(frameOffset[f] - top, ownHeight);
+          subtreeHeight = Math.max(frameOffset[f] + sinkBy, centre + ownHeight / 2) - top;
         }
+        sink[current] = sinkBy;
         x[current] = 0;
         placed[current] = 1;
         depth--;
-        if (depth === 0) return subtreeHeight;
+        if (depth === 0) {
+          if (anySink) this.sinkDescendants(rootNode);
+          return subtreeHeight;
+        }
         const p = depth - 1;
         if (frameKids[p] === 0) frameFirst[p] = centre;
         frameLast[p] = centre;
         frameKids[p]++;
         frameOffset[p] = top + subtreeHeight;
+      }
+    }
+  }
+
+  /**
+   * Applies the sinks the stacker recorded, top down so that each topic moves once by the sum of its
+   * ancestors' sinks; moving each sinking subtree at once would cost its depth times its size.
+   */
+  private sinkDescendants(rootNode: number): void {
+    const { queue, firstKid, nextKid, y, sink } = this.s;
+    let size = 0;
+    queue[size++] = rootNode;
+    while (size > 0) {
+      const node = queue[--size];
+      const by = sink[node];
+      for (let kid = firstKid[node]; kid !== NO_NODE; kid = nextKid[kid]) {
+        if (by !== 0) {
+          y[kid] += by;
+          sink[kid] += by;
+        }
+        queue[size++] = kid;
       }
     }
   }
@@ -281,8 +320,8 @@ export function computeLayout(doc: MapDocument, measured?: MeasuredSizes): Layou
   const { rootIndex, manual, count, ids } = input;
   const { parentIsNull, width, placed, x, y } = scratch;
 
-  const layOut = (topNode: number, target: Point | undefined): Bounds => {
-    const bounds = run.layoutTree(topNode, target);
+  const layOut = (topNode: number, target: Point | undefined, clearOf?: number): Bounds => {
+    const bounds = run.layoutTree(topNode, target, clearOf);
     const list = handPlaced.get(topNode);
     if (list !== undefined) {
       const firstHandPlaced = run.claims;
@@ -300,7 +339,12 @@ export function computeLayout(doc: MapDocument, measured?: MeasuredSizes): Layou
     tops.push(i);
     if (run.isClaimed(i)) continue;
     const position = manual.get(i);
-    const bounds = layOut(i, position ?? { x: -width[i] / 2, y: stackingLine });
+    // A stacked tree keeps all of its boxes below the line, not only its top box: its columns may be
+    // taller than the top and would otherwise reach over the tree above.
+    const bounds =
+      position === undefined
+        ? layOut(i, { x: -width[i] / 2, y: stackingLine }, stackingLine)
+        : layOut(i, position);
     if (position === undefined) stackingLine = bounds.maxY + rootGap;
     union(bbox, bounds);
   }
