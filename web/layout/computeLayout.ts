@@ -70,21 +70,21 @@ class LayoutRun {
     const rightHeight = this.stackColumn(rightColumn);
     const leftHeight = this.stackColumn(leftColumn);
 
+    for (const branch of rightColumn) {
+      x[branch] = width[topNode] + levelGap;
+      this.placeKids(branch, false);
+    }
+    for (const branch of leftColumn) {
+      x[branch] = -levelGap - width[branch];
+      this.placeKids(branch, true);
+    }
+
     x[topNode] = 0;
     y[topNode] = Math.max(rightHeight, leftHeight) / 2 - height[topNode] / 2;
     placed[topNode] = 1;
     const middle = y[topNode] + height[topNode] / 2;
     for (const branch of rightColumn) this.moveSubtree(branch, 0, middle - rightHeight / 2);
     for (const branch of leftColumn) this.moveSubtree(branch, 0, middle - leftHeight / 2);
-
-    for (const branch of rightColumn) {
-      x[branch] = width[topNode] + levelGap;
-      this.placeKidsHorizontally(branch, false);
-    }
-    for (const branch of leftColumn) {
-      x[branch] = -levelGap - width[branch];
-      this.placeKidsHorizontally(branch, true);
-    }
 
     if (target !== undefined && (target.x !== x[topNode] || target.y !== y[topNode])) {
       this.moveSubtree(topNode, target.x - x[topNode], target.y - y[topNode]);
@@ -101,9 +101,9 @@ class LayoutRun {
     const position = this.input.manual.get(node) as Point;
     this.claim(node, NO_NODE);
     this.stackSubtree(node, 0);
-    this.moveSubtree(node, 0, position.y - this.s.y[node]);
     this.s.x[node] = position.x;
-    this.placeKidsHorizontally(node, this.s.side[node] === SIDE_LEFT);
+    this.placeKids(node, this.s.side[node] === SIDE_LEFT);
+    this.moveSubtree(node, 0, position.y - this.s.y[node]);
   }
 
   /**
@@ -161,7 +161,6 @@ class LayoutRun {
     const { childStart, childList, hasManual, parentIsNull, collapsed, height, claimed, x, y, placed } =
       this.s;
     const { frameNode, frameNext, frameSlot, frameOffset, frameKids, frameFirst, frameLast, sink } = this.s;
-    let anySink = false;
     let depth = 0;
     let node = rootNode;
     let slot = slotTop;
@@ -208,11 +207,10 @@ class LayoutRun {
           subtreeHeight = ownHeight;
           centre = top + ownHeight / 2;
         } else {
-          // A box taller than its children's block would reach into the sibling above; its children sink
-          // instead, and the slot holds the box wherever it ends.
+          // Centred on its children, a box taller than their block would reach into the subtree above:
+          // the children sink until the box starts at the slot's top, and the slot holds block and box.
           centre = (frameFirst[f] + frameLast[f]) / 2;
           sinkBy = Math.max(0, top - (centre - ownHeight / 2));
-          if (sinkBy > 0) anySink = true;
           centre += sinkBy;
           y[current] = centre - ownHeight / 2;
           subtreeHeight = Math.max(frameOffset[f] + sinkBy, centre + ownHeight / 2) - top;
@@ -221,36 +219,12 @@ class LayoutRun {
         x[current] = 0;
         placed[current] = 1;
         depth--;
-        if (depth === 0) {
-          if (anySink) this.sinkDescendants(rootNode);
-          return subtreeHeight;
-        }
+        if (depth === 0) return subtreeHeight;
         const p = depth - 1;
         if (frameKids[p] === 0) frameFirst[p] = centre;
         frameLast[p] = centre;
         frameKids[p]++;
         frameOffset[p] = top + subtreeHeight;
-      }
-    }
-  }
-
-  /**
-   * Applies the sinks the stacker recorded, top down so that each topic moves once by the sum of its
-   * ancestors' sinks; moving each sinking subtree at once would cost its depth times its size.
-   */
-  private sinkDescendants(rootNode: number): void {
-    const { queue, firstKid, nextKid, y, sink } = this.s;
-    let size = 0;
-    queue[size++] = rootNode;
-    while (size > 0) {
-      const node = queue[--size];
-      const by = sink[node];
-      for (let kid = firstKid[node]; kid !== NO_NODE; kid = nextKid[kid]) {
-        if (by !== 0) {
-          y[kid] += by;
-          sink[kid] += by;
-        }
-        queue[size++] = kid;
       }
     }
   }
@@ -270,17 +244,25 @@ class LayoutRun {
     }
   }
 
-  /** Puts every laid-out descendant one level gap beyond its parent's facing edge. */
-  private placeKidsHorizontally(rootNode: number, towardsLeft: boolean): void {
-    const { width, queue, firstKid, nextKid, x } = this.s;
+  /**
+   * Right after stacking: puts every laid-out descendant one level gap beyond its parent's facing edge
+   * and lowers it by the sum of its ancestors' sinks, so that no sinking subtree is walked twice.
+   */
+  private placeKids(rootNode: number, towardsLeft: boolean): void {
+    const { width, queue, firstKid, nextKid, x, y, sink } = this.s;
     let size = 0;
     queue[size++] = rootNode;
     while (size > 0) {
       const node = queue[--size];
       const parentLeft = x[node];
       const parentRight = parentLeft + width[node];
+      const by = sink[node];
       for (let kid = firstKid[node]; kid !== NO_NODE; kid = nextKid[kid]) {
         x[kid] = towardsLeft ? parentLeft - levelGap - width[kid] : parentRight + levelGap;
+        if (by !== 0) {
+          y[kid] += by;
+          sink[kid] += by;
+        }
         queue[size++] = kid;
       }
     }
