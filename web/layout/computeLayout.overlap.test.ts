@@ -31,8 +31,8 @@ function tripMap(depth: 'branch' | 'deeper', side: Side): TopicSpec[] {
   return [root, { id: 'Trip', parent: 'X', text: 'Trip', side }, ...trip('Trip', side)];
 }
 
-function children(parent: string, count: number, prefix = parent): TopicSpec[] {
-  return Array.from({ length: count }, (_, i) => ({ id: `${prefix}${i}`, parent, text: 'Goals' }));
+function children(parent: string, count: number): TopicSpec[] {
+  return Array.from({ length: count }, (_, i) => ({ id: `${parent}${i}`, parent, text: 'Goals' }));
 }
 
 describe('a topic taller than its children', () => {
