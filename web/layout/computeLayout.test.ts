@@ -183,7 +183,7 @@ describe('computeLayout placement rules', () => {
     expect(positions.G).toEqual({ x: -38, y: 222 });
   });
 
-  test('a floating tree has its top box on the stacking line and reaches above it', () => {
+  test('a floating tree whose columns are taller than its top box has its highest box on the stacking line', () => {
     const positions = positionsOf(
       buildMap([
         { id: 'R', parent: null, text: 'Plan' },
@@ -194,10 +194,12 @@ describe('computeLayout placement rules', () => {
       ]),
     );
     const line = 18.8 + 80;
-    expect(positions.F).toEqual({ x: -38, y: line });
-    // Right column F3 over F1 (94 high), left F2 (36): the right one reaches above by (94 - 37.6) / 2.
-    expect(positions.F3.y).toBeCloseTo(line - (94 - 37.6) / 2, 10);
-    expect(positions.F2).toEqual({ x: -38 - 56 - 70, y: line + 18.8 - 18 });
+    // Right column F3 over F1 (94 high), left F2 (36): the right one starts on the line, F is centred on it.
+    expect(positions.F3.y).toBeCloseTo(line, 10);
+    expect(positions.F.x).toBe(-38);
+    expect(positions.F.y).toBeCloseTo(line + (94 - 37.6) / 2, 10);
+    expect(positions.F2.x).toBe(-38 - 56 - 70);
+    expect(positions.F2.y).toBeCloseTo(positions.F.y + 18.8 - 18, 10);
   });
 
   test('a topic taller than its children is centred on them', () => {

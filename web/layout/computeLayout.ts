@@ -43,8 +43,11 @@ class LayoutRun {
     firstKid[owner] = node;
   }
 
-  /** Lays out the tree under `topNode`; its top-left ends at `target` when one is given. */
-  layoutTree(topNode: number, target: Point | undefined): Bounds {
+  /**
+   * Lays out the tree under `topNode`; its top-left ends at `target` when one is given. Given `clearOf`,
+   * the tree then moves down until none of its shown boxes reaches above that line.
+   */
+  layoutTree(topNode: number, target: Point | undefined, clearOf?: number): Bounds {
     const { childStart, childList, hasManual, parentIsNull, side, width, height, claimed, x, y, placed } =
       this.s;
     const firstClaim = this.claimCount;
@@ -67,6 +70,15 @@ class LayoutRun {
     const rightHeight = this.stackColumn(rightColumn);
     const leftHeight = this.stackColumn(leftColumn);
 
+    for (const branch of rightColumn) {
+      x[branch] = width[topNode] + levelGap;
+      this.placeKids(branch, false);
+    }
+    for (const branch of leftColumn) {
+      x[branch] = -levelGap - width[branch];
+      this.placeKids(branch, true);
+    }
+
     x[topNode] = 0;
     y[topNode] = Math.max(rightHeight, leftHeight) / 2 - height[topNode] / 2;
     placed[topNode] = 1;
@@ -74,19 +86,14 @@ class LayoutRun {
     for (const branch of rightColumn) this.moveSubtree(branch, 0, middle - rightHeight / 2);
     for (const branch of leftColumn) this.moveSubtree(branch, 0, middle - leftHeight / 2);
 
-    for (const branch of rightColumn) {
-      x[branch] = width[topNode] + levelGap;
-      this.placeKidsHorizontally(branch, false);
-    }
-    for (const branch of leftColumn) {
-      x[branch] = -levelGap - width[branch];
-      this.placeKidsHorizontally(branch, true);
-    }
-
     if (target !== undefined && (target.x !== x[topNode] || target.y !== y[topNode])) {
       this.moveSubtree(topNode, target.x - x[topNode], target.y - y[topNode]);
     }
-    return this.boundsSince(firstClaim, this.input.scratch.collapsed[topNode] === 1);
+    const onlyTop = this.s.collapsed[topNode] === 1;
+    const bounds = this.boundsSince(firstClaim, onlyTop);
+    if (clearOf === undefined || bounds.minY >= clearOf) return bounds;
+    this.moveSubtree(topNode, 0, clearOf - bounds.minY);
+    return this.boundsSince(firstClaim, onlyTop);
   }
 
   /** Places one hand-placed topic at its own position and grows its subtree from there. */
@@ -94,9 +101,9 @@ class LayoutRun {
     const position = this.input.manual.get(node) as Point;
     this.claim(node, NO_NODE);
     this.stackSubtree(node, 0);
-    this.moveSubtree(node, 0, position.y - this.s.y[node]);
     this.s.x[node] = position.x;
-    this.placeKidsHorizontally(node, this.s.side[node] === SIDE_LEFT);
+    this.placeKids(node, this.s.side[node] === SIDE_LEFT);
+    this.moveSubtree(node, 0, position.y - this.s.y[node]);
   }
 
   /**
@@ -153,7 +160,7 @@ class LayoutRun {
   private stackSubtree(rootNode: number, slotTop: number): number {
     const { childStart, childList, hasManual, parentIsNull, collapsed, height, claimed, x, y, placed } =
       this.s;
-    const { frameNode, frameNext, frameSlot, frameOffset, frameKids, frameFirst, frameLast } = this.s;
+    const { frameNode, frameNext, frameSlot, frameOffset, frameKids, frameFirst, frameLast, sink } = this.s;
     let depth = 0;
     let node = rootNode;
     let slot = slotTop;
@@ -194,15 +201,21 @@ class LayoutRun {
         const top = frameSlot[f];
         const ownHeight = height[current];
         let centre: number;
+        let sinkBy = 0;
         if (frameKids[f] === 0) {
           y[current] = top;
           subtreeHeight = ownHeight;
           centre = top + ownHeight / 2;
         } else {
+          // Centred on its children, a box taller than their block would reach into the subtree above:
+          // the children sink until the box starts at the slot's top, and the slot holds block and box.
           centre = (frameFirst[f] + frameLast[f]) / 2;
+          sinkBy = Math.max(0, top - (centre - ownHeight / 2));
+          centre += sinkBy;
           y[current] = centre - ownHeight / 2;
-          subtreeHeight = Math.max(frameOffset[f] - top, ownHeight);
+          subtreeHeight = Math.max(frameOffset[f] + sinkBy, centre + ownHeight / 2) - top;
         }
+        sink[current] = sinkBy;
         x[current] = 0;
         placed[current] = 1;
         depth--;
@@ -231,17 +244,25 @@ class LayoutRun {
     }
   }
 
-  /** Puts every laid-out descendant one level gap beyond its parent's facing edge. */
-  private placeKidsHorizontally(rootNode: number, towardsLeft: boolean): void {
-    const { width, queue, firstKid, nextKid, x } = this.s;
+  /**
+   * Right after stacking: puts every laid-out descendant one level gap beyond its parent's facing edge
+   * and lowers it by the sum of its ancestors' sinks, so that no sinking subtree is walked twice.
+   */
+  private placeKids(rootNode: number, towardsLeft: boolean): void {
+    const { width, queue, firstKid, nextKid, x, y, sink } = this.s;
     let size = 0;
     queue[size++] = rootNode;
     while (size > 0) {
       const node = queue[--size];
       const parentLeft = x[node];
       const parentRight = parentLeft + width[node];
+      const by = sink[node];
       for (let kid = firstKid[node]; kid !== NO_NODE; kid = nextKid[kid]) {
         x[kid] = towardsLeft ? parentLeft - levelGap - width[kid] : parentRight + levelGap;
+        if (by !== 0) {
+          y[kid] += by;
+          sink[kid] += by;
+        }
         queue[size++] = kid;
       }
     }
@@ -281,8 +302,8 @@ export function computeLayout(doc: MapDocument, measured?: MeasuredSizes): Layou
   const { rootIndex, manual, count, ids } = input;
   const { parentIsNull, width, placed, x, y } = scratch;
 
-  const layOut = (topNode: number, target: Point | undefined): Bounds => {
-    const bounds = run.layoutTree(topNode, target);
+  const layOut = (topNode: number, target: Point | undefined, clearOf?: number): Bounds => {
+    const bounds = run.layoutTree(topNode, target, clearOf);
     const list = handPlaced.get(topNode);
     if (list !== undefined) {
       const firstHandPlaced = run.claims;
@@ -300,7 +321,12 @@ export function computeLayout(doc: MapDocument, measured?: MeasuredSizes): Layou
     tops.push(i);
     if (run.isClaimed(i)) continue;
     const position = manual.get(i);
-    const bounds = layOut(i, position ?? { x: -width[i] / 2, y: stackingLine });
+    // A stacked tree keeps all of its boxes below the line, not only its top box: its columns may be
+    // taller than the top and would otherwise reach over the tree above.
+    const bounds =
+      position === undefined
+        ? layOut(i, { x: -width[i] / 2, y: stackingLine }, stackingLine)
+        : layOut(i, position);
     if (position === undefined) stackingLine = bounds.maxY + rootGap;
     union(bbox, bounds);
   }

@@ -33,6 +33,8 @@ export class LayoutScratch {
   frameOffset: Float64Array = new Float64Array(0);
   frameFirst: Float64Array = new Float64Array(0);
   frameLast: Float64Array = new Float64Array(0);
+  /** How far a stacked topic's children still move down below where they were stacked. */
+  sink: Float64Array = new Float64Array(0);
   // Ancestry of hand-placed topics.
   top: Int32Array = new Int32Array(0);
   depth: Int32Array = new Int32Array(0);
@@ -50,7 +52,7 @@ export class LayoutScratch {
 
   private grow(capacity: number): void {
     this.capacity = capacity;
-    const f64 = 8;
+    const f64 = 9;
     const i32 = 10;
     const u8 = 9;
     const buffer = new ArrayBuffer(capacity * (f64 * 8 + i32 * 4 + u8) + 8);
@@ -78,6 +80,7 @@ export class LayoutScratch {
     this.frameOffset = floats();
     this.frameFirst = floats();
     this.frameLast = floats();
+    this.sink = floats();
     this.childStart = ints(capacity + 1);
     this.firstKid = ints();
     this.nextKid = ints();

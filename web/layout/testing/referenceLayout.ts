@@ -43,9 +43,13 @@ export function referenceLayout(doc: MapDocument, measured?: Map<string, Size>):
       offset += r.height;
       if (i < kids.length - 1) offset += SIBLING;
     });
+    // Centred on its first and last child; where the box would reach above its slot, the children sink.
     const middle = (first + last) / 2;
-    positions.set(id, { x: 0, y: middle - h(id) / 2 });
-    return { height: Math.max(offset - slotTop, h(id)), centre: middle };
+    const sink = Math.max(0, slotTop - (middle - h(id) / 2));
+    if (sink > 0) for (const kid of kids) move(kid, 0, sink);
+    const centre = middle + sink;
+    positions.set(id, { x: 0, y: centre - h(id) / 2 });
+    return { height: Math.max(offset + sink, centre + h(id) / 2) - slotTop, centre };
   };
 
   const move = (id: string, dx: number, dy: number): void => {
@@ -68,7 +72,25 @@ export function referenceLayout(doc: MapDocument, measured?: Map<string, Size>):
     }
   };
 
-  const layoutTree = (top: string, target: Point | undefined): Bounds => {
+  const boxOf = (top: string): Bounds => {
+    const box = { minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
+    const visit = (id: string) => {
+      const q = positions.get(id);
+      if (q) {
+        box.minX = Math.min(box.minX, q.x);
+        box.minY = Math.min(box.minY, q.y);
+        box.maxX = Math.max(box.maxX, q.x + w(id));
+        box.maxY = Math.max(box.maxY, q.y + h(id));
+      }
+      if (node(id)!.collapsed) return;
+      for (const c of node(id)!.children) if (node(c) !== undefined) visit(c);
+    };
+    visit(top);
+    return box;
+  };
+
+  /** With `clearOf`, the tree moves down until no box but the hand-placed ones reaches above that line. */
+  const layoutTree = (top: string, target: Point | undefined, clearOf?: number): Bounds => {
     const right: string[] = [];
     const left: string[] = [];
     node(top)!.children.forEach((c, i) => {
@@ -104,6 +126,10 @@ export function referenceLayout(doc: MapDocument, measured?: Map<string, Size>):
     }
     const p = positions.get(top)!;
     if (target && (target.x !== p.x || target.y !== p.y)) move(top, target.x - p.x, target.y - p.y);
+    if (clearOf !== undefined) {
+      const reach = clearOf - boxOf(top).minY;
+      if (reach > 0) move(top, 0, reach);
+    }
 
     const placed: { id: string; depth: number }[] = [];
     for (const [id, n] of Object.entries(nodes)) {
@@ -132,20 +158,7 @@ export function referenceLayout(doc: MapDocument, measured?: Map<string, Size>):
       growFrom(id, n.side === 'left');
     }
 
-    const box = { minX: Infinity, minY: Infinity, maxX: -Infinity, maxY: -Infinity };
-    const visit = (id: string) => {
-      const q = positions.get(id);
-      if (q) {
-        box.minX = Math.min(box.minX, q.x);
-        box.minY = Math.min(box.minY, q.y);
-        box.maxX = Math.max(box.maxX, q.x + w(id));
-        box.maxY = Math.max(box.maxY, q.y + h(id));
-      }
-      if (node(id)!.collapsed) return;
-      for (const c of node(id)!.children) if (node(c) !== undefined) visit(c);
-    };
-    visit(top);
-    return box;
+    return boxOf(top);
   };
 
   const bbox = layoutTree(doc.rootId, undefined);
@@ -153,7 +166,7 @@ export function referenceLayout(doc: MapDocument, measured?: Map<string, Size>):
   for (const [id, n] of Object.entries(nodes)) {
     if (id === doc.rootId || n.parentId !== null) continue;
     const target = n.manualPosition ?? { x: -w(id) / 2, y: line };
-    const b = layoutTree(id, target);
+    const b = layoutTree(id, target, n.manualPosition ? undefined : line);
     if (!n.manualPosition) line = b.maxY + ROOT;
     bbox.minX = Math.min(bbox.minX, b.minX);
     bbox.minY = Math.min(bbox.minY, b.minY);
