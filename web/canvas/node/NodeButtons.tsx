@@ -2,7 +2,7 @@
 import type { MouseEvent, PointerEvent as ReactPointerEvent, ReactNode } from 'react';
 import { useI18n } from '../../i18n';
 import type { MapNode } from '../../model/types';
-import { CheckIcon, NoteIcon, PlusIcon } from './NodeIcons';
+import { CheckIcon, NoteIcon } from './NodeIcons';
 
 interface BoxButtonProps {
   className: string;
@@ -12,7 +12,7 @@ interface BoxButtonProps {
   /** The press takes neither the focus nor a text selection (the add button, next to an edited text). */
   keepFocus?: boolean;
   onAct(): void;
-  children: ReactNode;
+  children?: ReactNode;
 }
 
 /** A button inside the box acts on its own: its presses and clicks never reach the box. */
@@ -81,8 +81,6 @@ export function AddChildButton({ onAdd }: { onAdd(): void }) {
       title={t('node.addChildTooltip')}
       keepFocus
       onAct={onAdd}
-    >
-      <PlusIcon />
-    </BoxButton>
+    />
   );
 }

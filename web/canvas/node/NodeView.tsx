@@ -1,6 +1,6 @@
 import './NodeView.css';
 import { memo, useLayoutEffect, useRef } from 'react';
-import type { CSSProperties, MouseEvent, PointerEvent as ReactPointerEvent } from 'react';
+import type { CSSProperties, MouseEvent, PointerEvent as ReactPointerEvent, RefObject } from 'react';
 import { resolveNodeColor, type Palette } from '../../layout';
 import type { MapNode } from '../../model/types';
 import { useEditor } from '../editor/EditorContext';
@@ -24,6 +24,9 @@ export interface NodeViewProps extends NodeState {
   onRequestLink?: (id: string) => void;
 }
 
+/** What the box draws inside itself: everything but its place. */
+type ContentProps = Omit<NodeViewProps, 'x' | 'y'>;
+
 const PRIMARY_BUTTON = 0;
 
 /** Links in topics are shown, never followed. */
@@ -31,12 +34,31 @@ function preventLinkActivation(e: MouseEvent) {
   if (e.target instanceof Element && e.target.closest('a')) e.preventDefault();
 }
 
-/** One topic box: it draws the record, selects and starts drags on presses, and edits its text in place. */
-export function NodeView(props: NodeViewProps) {
-  const { node, isRoot, isEditing, palette } = props;
+/** One topic box at its layout position; the box's content is drawn apart from its place. */
+export function NodeView({ x, y, ...content }: NodeViewProps) {
+  const boxRef = useRef<HTMLDivElement>(null);
+  // A new layout moves most boxes (every measured size feeds it): a move writes the offsets here and
+  // leaves the content, with its buttons and text, undrawn. Offsets rather than a transform per box: the
+  // boxes then share the canvas's one transform, which a pan or zoom frame can move without redoing the
+  // compositing of each box. Written before the frame is painted, so a box never shows at the origin.
+  useLayoutEffect(() => {
+    const box = boxRef.current;
+    if (!box) return;
+    box.style.left = `${String(x)}px`;
+    box.style.top = `${String(y)}px`;
+  }, [x, y]);
+  return <MemoNodeBox {...content} boxRef={boxRef} />;
+}
+
+interface NodeBoxProps extends ContentProps {
+  boxRef: RefObject<HTMLDivElement | null>;
+}
+
+/** The box itself: it draws the record, selects and starts drags on presses, and edits its text in place. */
+function NodeBox(props: NodeBoxProps) {
+  const { node, isRoot, isEditing, palette, boxRef } = props;
   const id = node.id;
   const { store } = useEditor();
-  const boxRef = useRef<HTMLDivElement>(null);
 
   // The box calls the instances it was last drawn with (the memo does not compare these two).
   const onMeasured = useRef(props.onMeasured);
@@ -73,13 +95,7 @@ export function NodeView(props: NodeViewProps) {
   };
 
   const color = isRoot ? undefined : resolveNodeColor(node.style, palette);
-  const style: CSSProperties = {
-    // Offsets rather than a transform per box: the boxes then share the canvas's one transform, which a
-    // pan or zoom frame can move without redoing the compositing of each box.
-    left: props.x,
-    top: props.y,
-    ...nodeColors(isRoot, palette.centerFill, color),
-  };
+  const style: CSSProperties = { ...nodeColors(isRoot, palette.centerFill, color) };
   if (imageWidth !== null) style.width = imageWidth + 18;
   if (props.enterDelayMs) style.animationDelay = `${props.enterDelayMs}ms`;
 
@@ -142,7 +158,7 @@ export function NodeView(props: NodeViewProps) {
   );
 }
 
-const COMPARED: ReadonlyArray<keyof NodeViewProps> = [
+const CONTENT: ReadonlyArray<keyof ContentProps> = [
   'node',
   'isRoot',
   'isSelected',
@@ -153,8 +169,6 @@ const COMPARED: ReadonlyArray<keyof NodeViewProps> = [
   'isSearchHit',
   'isSearchCurrent',
   'enterDelayMs',
-  'x',
-  'y',
   'palette',
   'onAddChild',
   'onOpenNote',
@@ -163,8 +177,14 @@ const COMPARED: ReadonlyArray<keyof NodeViewProps> = [
 ];
 
 /** `onMeasured` and `onPointerDownNode` are left out on purpose; the language is followed through `useI18n`. */
+function sameContent(a: ContentProps, b: ContentProps): boolean {
+  return CONTENT.every((key) => Object.is(a[key], b[key]));
+}
+
+const MemoNodeBox = memo(NodeBox, (a, b) => a.boxRef === b.boxRef && sameContent(a, b));
+
 export function sameNodeViewProps(a: NodeViewProps, b: NodeViewProps): boolean {
-  return COMPARED.every((key) => Object.is(a[key], b[key]));
+  return a.x === b.x && a.y === b.y && sameContent(a, b);
 }
 
 export const MemoNodeView = memo(NodeView, sameNodeViewProps);
