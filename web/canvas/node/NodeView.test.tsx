@@ -82,6 +82,9 @@ describe('topic box contents', () => {
     expect(el.querySelector('.qv-node__collapse')?.textContent).toBe('\u2212');
     expect(el.querySelector('.qv-node__collapse')?.getAttribute('aria-label')).toBe('Collapse');
     expect(el.querySelector('.qv-node__add')?.getAttribute('title')).toBe('Add Child Node (Tab)');
+    act(() => setLocale('zh'));
+    expect(el.querySelector('.qv-node__add')?.getAttribute('title')).toBe('添加子节点 (Tab)');
+    expect(el.querySelector('.qv-node__collapse')?.getAttribute('aria-label')).toBe('折叠');
   });
 
   it('toggles the task and the collapse from their buttons without selecting the topic', () => {

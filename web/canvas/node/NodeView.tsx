@@ -1,6 +1,7 @@
 import './NodeView.css';
 import { memo, useLayoutEffect, useRef } from 'react';
 import type { CSSProperties, MouseEvent, PointerEvent as ReactPointerEvent, RefObject } from 'react';
+import { useI18n } from '../../i18n';
 import { resolveNodeColor, type Palette } from '../../layout';
 import type { MapNode } from '../../model/types';
 import { useEditor } from '../editor/EditorContext';
@@ -59,6 +60,7 @@ function NodeBox(props: NodeBoxProps) {
   const { node, isRoot, isEditing, palette, boxRef } = props;
   const id = node.id;
   const { store } = useEditor();
+  const { t } = useI18n();
 
   // The box calls the instances it was last drawn with (the memo does not compare these two).
   const onMeasured = useRef(props.onMeasured);
@@ -108,7 +110,7 @@ function NodeBox(props: NodeBoxProps) {
   const inner = (
     <>
       {typeof node.task === 'object' && node.task !== null && (
-        <TaskBox done={node.task.done} onToggle={() => store.getState().toggleTask(id)} />
+        <TaskBox t={t} done={node.task.done} onToggle={() => store.getState().toggleTask(id)} />
       )}
       {typeof node.icon === 'string' && node.icon !== '' && (
         <span className="qv-node__icon">{node.icon}</span>
@@ -125,7 +127,7 @@ function NodeBox(props: NodeBoxProps) {
         onDragStart={(e) => e.preventDefault()}
       />
       {typeof node.note === 'string' && node.note !== '' && props.onOpenNote && (
-        <NoteButton note={node.note} onOpen={() => props.onOpenNote?.(id)} />
+        <NoteButton t={t} note={node.note} onOpen={() => props.onOpenNote?.(id)} />
       )}
     </>
   );
@@ -152,8 +154,8 @@ function NodeBox(props: NodeBoxProps) {
       ) : (
         inner
       )}
-      {hasChildren && <CollapseButton node={node} onToggle={toggleCollapse} />}
-      {props.onAddChild && !isEditing && <AddChildButton onAdd={() => props.onAddChild?.(id)} />}
+      {hasChildren && <CollapseButton t={t} node={node} onToggle={toggleCollapse} />}
+      {props.onAddChild && !isEditing && <AddChildButton t={t} onAdd={() => props.onAddChild?.(id)} />}
     </div>
   );
 }
