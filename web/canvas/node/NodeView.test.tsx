@@ -250,11 +250,14 @@ describe('the text beside an image', () => {
     act$(() => useDocStore.getState().redo());
     expect(field(container).textContent).toBe(before);
 
+    expect(field(container).getAttribute('contenteditable')).toBeNull();
     act$(() => useDocStore.getState().startEdit(id));
     expect(field(container).textContent).toBe(before);
     expect(document.activeElement).toBe(field(container));
+    expect(field(container).getAttribute('contenteditable')).toBe('true');
     act$(() => fireEvent.keyDown(field(container), { key: 'Escape' }));
     expect(useDocStore.getState().editingId).toBeNull();
+    expect(field(container).getAttribute('contenteditable')).toBeNull();
     expect(stored(id)).toBe(before);
   });
 

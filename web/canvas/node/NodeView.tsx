@@ -118,9 +118,10 @@ function NodeBox(props: NodeBoxProps) {
       <div
         ref={fieldRef}
         className={isPlaceholder ? 'qv-node__text is-placeholder' : 'qv-node__text'}
-        contentEditable={isEditing}
+        // Only the edited field carries these: a map opens with hundreds of fields, none of them edited.
+        contentEditable={isEditing ? true : undefined}
         suppressContentEditableWarning
-        spellCheck={false}
+        spellCheck={isEditing ? false : undefined}
         onKeyDown={onKeyDown}
         onBlur={onBlur}
         onAuxClick={preventLinkActivation}
