@@ -39,6 +39,22 @@ describe('start-up', () => {
     }
     // Every shown parent and child pair has its connector.
     expect(await page.locator('.qv-connectors path').count()).toBe(42);
+    // Connectors leaving the central topic are drawn heavier than those between branches.
+    const looks = await page
+      .locator('.qv-connectors path')
+      .evaluateAll((els) =>
+        els.map((el) => `${getComputedStyle(el).strokeWidth} ${getComputedStyle(el).strokeOpacity}`),
+      );
+    const main = await page.evaluate(() => {
+      const root = document.querySelector('.qv-node.is-root')!.getBoundingClientRect();
+      return [...document.querySelectorAll('.qv-connectors path')].filter((p) => {
+        const r = p.getBoundingClientRect();
+        return r.left <= root.right + 1 && r.right >= root.left - 1;
+      }).length;
+    });
+    expect(main).toBeGreaterThan(0);
+    expect(looks.filter((l) => l === '2px 0.85')).toHaveLength(main);
+    expect(looks.filter((l) => l === '1.5px 0.55')).toHaveLength(42 - main);
   });
 
   it('writes the sample in the detected language', async () => {

@@ -1,3 +1,4 @@
+import './ConnectorLayer.css';
 import { memo } from 'react';
 import type { LayoutResult } from '../../layout';
 import { connectorFrame, type Connector } from './connectorWalk';
@@ -8,12 +9,10 @@ export interface ConnectorLayerProps {
   layout: LayoutResult;
 }
 
-const ROOT_STROKE = { stroke: 'var(--accent)', strokeWidth: 2, strokeOpacity: 0.85 };
-const BRANCH_STROKE = { stroke: 'var(--fg-tertiary)', strokeWidth: 1.5, strokeOpacity: 0.55 };
-
-// One memoised path per connector: a redraw of the layer leaves unchanged paths untouched.
+// The branch look is the group's, which every path inherits; only connectors leaving a tree top carry a
+// class. No path holds a style of its own, so the engine resolves one style for all of them.
 const MemoConnectorPath = memo(function ConnectorPath({ d, isRoot }: { d: string; isRoot: boolean }) {
-  return <path d={d} style={isRoot ? ROOT_STROKE : BRANCH_STROKE} />;
+  return <path d={d} className={isRoot ? 'is-root' : undefined} />;
 });
 
 export function ConnectorLayer({ connectors, layout }: ConnectorLayerProps) {
@@ -27,7 +26,7 @@ export function ConnectorLayer({ connectors, layout }: ConnectorLayerProps) {
       viewBox={`${String(frame.left)} ${String(frame.top)} ${String(frame.width)} ${String(frame.height)}`}
       aria-hidden="true"
     >
-      <g fill="none" stroke="currentColor" strokeLinecap="round">
+      <g className="qv-connectors__lines" fill="none" stroke="currentColor" strokeLinecap="round">
         {connectors.map((c) => (
           <MemoConnectorPath key={c.key} d={c.d} isRoot={c.depth === 0} />
         ))}

@@ -1,8 +1,9 @@
 // The buttons inside a topic box: the task box, the note button, the collapse control and the add button.
+// Each takes the box's `t`, so a box follows the language with one subscription rather than one per button.
 import type { MouseEvent, PointerEvent as ReactPointerEvent, ReactNode } from 'react';
-import { useI18n } from '../../i18n';
+import type { I18n } from '../../i18n';
 import type { MapNode } from '../../model/types';
-import { CheckIcon, NoteIcon, PlusIcon } from './NodeIcons';
+import { CheckIcon, NoteIcon } from './NodeIcons';
 
 interface BoxButtonProps {
   className: string;
@@ -12,7 +13,7 @@ interface BoxButtonProps {
   /** The press takes neither the focus nor a text selection (the add button, next to an edited text). */
   keepFocus?: boolean;
   onAct(): void;
-  children: ReactNode;
+  children?: ReactNode;
 }
 
 /** A button inside the box acts on its own: its presses and clicks never reach the box. */
@@ -41,8 +42,9 @@ function BoxButton({ className, label, title, pressed, keepFocus, onAct, childre
   );
 }
 
-export function TaskBox({ done, onToggle }: { done: boolean; onToggle(): void }) {
-  const { t } = useI18n();
+type Translate = I18n['t'];
+
+export function TaskBox({ t, done, onToggle }: { t: Translate; done: boolean; onToggle(): void }) {
   return (
     <BoxButton className="qv-node__checkbox" label={t('node.task')} pressed={done} onAct={onToggle}>
       {done && <CheckIcon />}
@@ -50,8 +52,7 @@ export function TaskBox({ done, onToggle }: { done: boolean; onToggle(): void })
   );
 }
 
-export function NoteButton({ note, onOpen }: { note: string; onOpen(): void }) {
-  const { t } = useI18n();
+export function NoteButton({ t, note, onOpen }: { t: Translate; note: string; onOpen(): void }) {
   return (
     <BoxButton className="qv-node__note" label={t('node.viewNote')} title={note} onAct={onOpen}>
       <NoteIcon />
@@ -59,8 +60,7 @@ export function NoteButton({ note, onOpen }: { note: string; onOpen(): void }) {
   );
 }
 
-export function CollapseButton({ node, onToggle }: { node: MapNode; onToggle(): void }) {
-  const { t } = useI18n();
+export function CollapseButton({ t, node, onToggle }: { t: Translate; node: MapNode; onToggle(): void }) {
   return (
     <BoxButton
       className="qv-node__collapse"
@@ -72,8 +72,7 @@ export function CollapseButton({ node, onToggle }: { node: MapNode; onToggle(): 
   );
 }
 
-export function AddChildButton({ onAdd }: { onAdd(): void }) {
-  const { t } = useI18n();
+export function AddChildButton({ t, onAdd }: { t: Translate; onAdd(): void }) {
   return (
     <BoxButton
       className="qv-node__add"
@@ -81,8 +80,6 @@ export function AddChildButton({ onAdd }: { onAdd(): void }) {
       title={t('node.addChildTooltip')}
       keepFocus
       onAct={onAdd}
-    >
-      <PlusIcon />
-    </BoxButton>
+    />
   );
 }

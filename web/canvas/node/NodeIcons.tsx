@@ -26,11 +26,3 @@ export function NoteIcon() {
     </svg>
   );
 }
-
-export function PlusIcon() {
-  return (
-    <svg width="10" height="10" viewBox="0 0 10 10" aria-hidden="true">
-      <path d="M5 1.5v7M1.5 5h7" fill="none" stroke="currentColor" strokeWidth="1.6" strokeLinecap="round" />
-    </svg>
-  );
-}

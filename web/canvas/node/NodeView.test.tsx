@@ -82,6 +82,9 @@ describe('topic box contents', () => {
     expect(el.querySelector('.qv-node__collapse')?.textContent).toBe('\u2212');
     expect(el.querySelector('.qv-node__collapse')?.getAttribute('aria-label')).toBe('Collapse');
     expect(el.querySelector('.qv-node__add')?.getAttribute('title')).toBe('Add Child Node (Tab)');
+    act(() => setLocale('zh'));
+    expect(el.querySelector('.qv-node__add')?.getAttribute('title')).toBe('添加子节点 (Tab)');
+    expect(el.querySelector('.qv-node__collapse')?.getAttribute('aria-label')).toBe('折叠');
   });
 
   it('toggles the task and the collapse from their buttons without selecting the topic', () => {
@@ -190,6 +193,23 @@ describe('presses and redraws', () => {
     expect(useDocStore.getState().editingId).toBe('a1');
   });
 
+  it('moves the same box to each new place, also when its record changes with it and back', () => {
+    const { container, rerender } = render(<MemoNodeView {...props('a1')} />, { wrapper });
+    const el = box(container);
+    const field = el.querySelector('.qv-node__text');
+    const place = () => [el.style.left, el.style.top];
+    rerender(<MemoNodeView {...props('a1', { x: 36.5, y: -8 })} />);
+    expect(place()).toEqual(['36.5px', '-8px']);
+    const renamed = { ...useDocStore.getState().doc.nodes.a1, text: 'renamed' };
+    rerender(<MemoNodeView {...props('a1', { node: renamed, x: 0, y: 20 })} />);
+    expect(place()).toEqual(['0px', '20px']);
+    rerender(<MemoNodeView {...props('a1', { node: renamed, x: 10, y: 20, isSelected: true })} />);
+    expect(place()).toEqual(['10px', '20px']);
+    expect(box(container)).toBe(el);
+    expect(el.querySelector('.qv-node__text')).toBe(field);
+    expect(field?.textContent).toBe('renamed');
+  });
+
   it('is redrawn for a new record, place or state, but not for new measuring or press handlers', () => {
     const base = props('a1', { onAddChild: vi.fn() });
     expect(sameNodeViewProps(base, { ...base, onMeasured: vi.fn(), onPointerDownNode: vi.fn() })).toBe(true);
@@ -230,11 +250,14 @@ describe('the text beside an image', () => {
     act$(() => useDocStore.getState().redo());
     expect(field(container).textContent).toBe(before);
 
+    expect(field(container).getAttribute('contenteditable')).toBeNull();
     act$(() => useDocStore.getState().startEdit(id));
     expect(field(container).textContent).toBe(before);
     expect(document.activeElement).toBe(field(container));
+    expect(field(container).getAttribute('contenteditable')).toBe('true');
     act$(() => fireEvent.keyDown(field(container), { key: 'Escape' }));
     expect(useDocStore.getState().editingId).toBeNull();
+    expect(field(container).getAttribute('contenteditable')).toBeNull();
     expect(stored(id)).toBe(before);
   });
 

@@ -1,6 +1,7 @@
 import './NodeView.css';
 import { memo, useLayoutEffect, useRef } from 'react';
-import type { CSSProperties, MouseEvent, PointerEvent as ReactPointerEvent } from 'react';
+import type { CSSProperties, MouseEvent, PointerEvent as ReactPointerEvent, RefObject } from 'react';
+import { useI18n } from '../../i18n';
 import { resolveNodeColor, type Palette } from '../../layout';
 import type { MapNode } from '../../model/types';
 import { useEditor } from '../editor/EditorContext';
@@ -24,6 +25,9 @@ export interface NodeViewProps extends NodeState {
   onRequestLink?: (id: string) => void;
 }
 
+/** What the box draws inside itself: everything but its place. */
+type ContentProps = Omit<NodeViewProps, 'x' | 'y'>;
+
 const PRIMARY_BUTTON = 0;
 
 /** Links in topics are shown, never followed. */
@@ -31,12 +35,32 @@ function preventLinkActivation(e: MouseEvent) {
   if (e.target instanceof Element && e.target.closest('a')) e.preventDefault();
 }
 
-/** One topic box: it draws the record, selects and starts drags on presses, and edits its text in place. */
-export function NodeView(props: NodeViewProps) {
-  const { node, isRoot, isEditing, palette } = props;
+/** One topic box at its layout position; the box's content is drawn apart from its place. */
+export function NodeView({ x, y, ...content }: NodeViewProps) {
+  const boxRef = useRef<HTMLDivElement>(null);
+  // A new layout moves most boxes (every measured size feeds it): a move writes the offsets here and
+  // leaves the content, with its buttons and text, undrawn. Offsets rather than a transform per box: the
+  // boxes then share the canvas's one transform, which a pan or zoom frame can move without redoing the
+  // compositing of each box. Written before the frame is painted, so a box never shows at the origin.
+  useLayoutEffect(() => {
+    const box = boxRef.current;
+    if (!box) return;
+    box.style.left = `${String(x)}px`;
+    box.style.top = `${String(y)}px`;
+  }, [x, y]);
+  return <MemoNodeBox {...content} boxRef={boxRef} />;
+}
+
+interface NodeBoxProps extends ContentProps {
+  boxRef: RefObject<HTMLDivElement | null>;
+}
+
+/** The box itself: it draws the record, selects and starts drags on presses, and edits its text in place. */
+function NodeBox(props: NodeBoxProps) {
+  const { node, isRoot, isEditing, palette, boxRef } = props;
   const id = node.id;
   const { store } = useEditor();
-  const boxRef = useRef<HTMLDivElement>(null);
+  const { t } = useI18n();
 
   // The box calls the instances it was last drawn with (the memo does not compare these two).
   const onMeasured = useRef(props.onMeasured);
@@ -73,13 +97,7 @@ export function NodeView(props: NodeViewProps) {
   };
 
   const color = isRoot ? undefined : resolveNodeColor(node.style, palette);
-  const style: CSSProperties = {
-    // Offsets rather than a transform per box: the boxes then share the canvas's one transform, which a
-    // pan or zoom frame can move without redoing the compositing of each box.
-    left: props.x,
-    top: props.y,
-    ...nodeColors(isRoot, palette.centerFill, color),
-  };
+  const style: CSSProperties = { ...nodeColors(isRoot, palette.centerFill, color) };
   if (imageWidth !== null) style.width = imageWidth + 18;
   if (props.enterDelayMs) style.animationDelay = `${props.enterDelayMs}ms`;
 
@@ -92,7 +110,7 @@ export function NodeView(props: NodeViewProps) {
   const inner = (
     <>
       {typeof node.task === 'object' && node.task !== null && (
-        <TaskBox done={node.task.done} onToggle={() => store.getState().toggleTask(id)} />
+        <TaskBox t={t} done={node.task.done} onToggle={() => store.getState().toggleTask(id)} />
       )}
       {typeof node.icon === 'string' && node.icon !== '' && (
         <span className="qv-node__icon">{node.icon}</span>
@@ -100,16 +118,17 @@ export function NodeView(props: NodeViewProps) {
       <div
         ref={fieldRef}
         className={isPlaceholder ? 'qv-node__text is-placeholder' : 'qv-node__text'}
-        contentEditable={isEditing}
+        // Only the edited field carries these: a map opens with hundreds of fields, none of them edited.
+        contentEditable={isEditing ? true : undefined}
         suppressContentEditableWarning
-        spellCheck={false}
+        spellCheck={isEditing ? false : undefined}
         onKeyDown={onKeyDown}
         onBlur={onBlur}
         onAuxClick={preventLinkActivation}
         onDragStart={(e) => e.preventDefault()}
       />
       {typeof node.note === 'string' && node.note !== '' && props.onOpenNote && (
-        <NoteButton note={node.note} onOpen={() => props.onOpenNote?.(id)} />
+        <NoteButton t={t} note={node.note} onOpen={() => props.onOpenNote?.(id)} />
       )}
     </>
   );
@@ -136,13 +155,13 @@ export function NodeView(props: NodeViewProps) {
       ) : (
         inner
       )}
-      {hasChildren && <CollapseButton node={node} onToggle={toggleCollapse} />}
-      {props.onAddChild && !isEditing && <AddChildButton onAdd={() => props.onAddChild?.(id)} />}
+      {hasChildren && <CollapseButton t={t} node={node} onToggle={toggleCollapse} />}
+      {props.onAddChild && !isEditing && <AddChildButton t={t} onAdd={() => props.onAddChild?.(id)} />}
     </div>
   );
 }
 
-const COMPARED: ReadonlyArray<keyof NodeViewProps> = [
+const CONTENT: ReadonlyArray<keyof ContentProps> = [
   'node',
   'isRoot',
   'isSelected',
@@ -153,8 +172,6 @@ const COMPARED: ReadonlyArray<keyof NodeViewProps> = [
   'isSearchHit',
   'isSearchCurrent',
   'enterDelayMs',
-  'x',
-  'y',
   'palette',
   'onAddChild',
   'onOpenNote',
@@ -163,8 +180,14 @@ const COMPARED: ReadonlyArray<keyof NodeViewProps> = [
 ];
 
 /** `onMeasured` and `onPointerDownNode` are left out on purpose; the language is followed through `useI18n`. */
+function sameContent(a: ContentProps, b: ContentProps): boolean {
+  return CONTENT.every((key) => Object.is(a[key], b[key]));
+}
+
+const MemoNodeBox = memo(NodeBox, (a, b) => a.boxRef === b.boxRef && sameContent(a, b));
+
 export function sameNodeViewProps(a: NodeViewProps, b: NodeViewProps): boolean {
-  return COMPARED.every((key) => Object.is(a[key], b[key]));
+  return a.x === b.x && a.y === b.y && sameContent(a, b);
 }
 
 export const MemoNodeView = memo(NodeView, sameNodeViewProps);
