@@ -115,6 +115,7 @@ class DesktopRounds {
   readonly ours: DesktopFigures[] = [];
   readonly peer: PeerDesktopFigures[] = [];
   readonly errors: string[] = [];
+  private readonly seconds = { ours: [] as number[], peer: [] as number[] };
 
   constructor(
     private readonly runner: DesktopRunner,
@@ -125,12 +126,18 @@ class DesktopRounds {
   async round(index: number) {
     // The peer is put in our map area at our fit scale, so ours goes first until it has been measured once.
     const oursFirst = index % 2 === 0 || this.ours.length === 0;
-    for (const which of oursFirst ? ['ours', 'peer'] : ['peer', 'ours']) {
-      try {
-        if (which === 'ours') await this.oursRound();
-        else await this.peerRound();
-      } catch (error) {
-        this.errors.push(`${which}: ${error instanceof Error ? error.message : String(error)}`);
+    for (const which of oursFirst ? (['ours', 'peer'] as const) : (['peer', 'ours'] as const)) {
+      // A fresh program on a busy machine now and then loses its web driver: one more try, and both failures
+      // are reported.
+      for (let attempt = 0; attempt < 2; attempt++) {
+        const started = Date.now();
+        try {
+          await (which === 'ours' ? this.oursRound() : this.peerRound());
+          this.seconds[which].push((Date.now() - started) / 1000);
+          break;
+        } catch (error) {
+          this.errors.push(`${which}: ${error instanceof Error ? error.message : String(error)}`);
+        }
       }
     }
   }
@@ -169,6 +176,10 @@ class DesktopRounds {
       peerLoads: this.peer.map((r) => r.loadMs),
       loads: [...this.ours, ...this.peer].map((r) => r.load),
       rounds: Math.min(this.ours.length, this.peer.length),
+      roundSeconds: {
+        ours: this.seconds.ours.reduce((a, b) => a + b, 0) / this.seconds.ours.length,
+        peer: this.seconds.peer.reduce((a, b) => a + b, 0) / this.seconds.peer.length,
+      },
     };
   }
 }
@@ -228,7 +239,8 @@ test('rendering of stress maps beside the peer view, in Chromium and inside the 
   if (CHROMIUM) console.log(renderReport(results, ROUNDS));
   if (floorMaps.length > 0) console.log(desktopReport(floorMaps));
   if (desktopMaps.length > 0) console.log(desktopPeerReport(desktopMaps));
-  if (desktopErrors.length > 0) console.log(`desktop rounds that failed: ${desktopErrors.join('; ')}`);
+  if (desktopErrors.length > 0)
+    console.log(`desktop tries that failed (each was tried once more): ${desktopErrors.join('; ')}`);
   // Desktop-only runs are for the desktop's figures: a map without them is a failure, not a quiet gap.
   if (!CHROMIUM) expect(desktopMaps).toHaveLength(SIZES.length);
 

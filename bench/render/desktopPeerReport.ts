@@ -1,5 +1,6 @@
 // The printed table of ours beside the peer view inside the desktop program: per map, the open and every
 // pan and zoom figure, each beside the peer's with their ratio and the target it is held to.
+import { availableParallelism } from 'node:os';
 import type { DesktopFigures, PeerDesktopFigures } from './desktop';
 import type { GestureFigures } from './rounds.mjs';
 
@@ -16,13 +17,15 @@ export interface DesktopPeerMap {
   /** The machine's one-minute load average at the end of every round of either. */
   loads: number[];
   rounds: number;
+  /** The mean wall time of one round of each, in seconds. */
+  roundSeconds: { ours: number; peer: number };
 }
 
 const ms = (x: number) => (Number.isFinite(x) ? x.toFixed(1) : '-');
 const int = (x: number) => (Number.isFinite(x) ? Math.round(x).toLocaleString('en-US') : '-');
 const spread = (xs: number[]) => (xs.length > 1 ? ` (${int(Math.min(...xs))}-${int(Math.max(...xs))})` : '');
 const cols = (a: string, b: string, c: string, d: string, e: string, f: string) =>
-  `${a.padEnd(34)}${b.padStart(18)}${c.padStart(18)}${d.padStart(8)}${e.padStart(11)}${f.padStart(6)}`;
+  `${a.padEnd(30)}${b.padStart(22)}${c.padStart(22)}${d.padStart(8)}${e.padStart(11)}${f.padStart(6)}`;
 
 interface Row {
   label: string;
@@ -74,10 +77,11 @@ export function desktopPeerReport(maps: DesktopPeerMap[]): string {
     const v = m.ours.viewport;
     out.push(
       '',
-      `${int(m.size)} topics; map area ${int(v.width)} x ${int(v.height)}; ${m.rounds} rounds of each; load ` +
-        `average (1 min) ${ms(Math.min(...m.loads))}-${ms(Math.max(...m.loads))}`,
+      `${int(m.size)} topics; map area ${int(v.width)} x ${int(v.height)}; ${m.rounds} round` +
+        `${m.rounds === 1 ? '' : 's'} of each; load average (1 min) ${ms(Math.min(...m.loads))}-` +
+        `${ms(Math.max(...m.loads))} on ${availableParallelism()} CPUs`,
       cols('figure', 'ours', 'peer', 'ratio', 'target', 'met'),
-      '-'.repeat(95),
+      '-'.repeat(99),
     );
     for (const r of rows(m)) {
       const met = r.ours <= r.limit;
@@ -97,6 +101,8 @@ export function desktopPeerReport(maps: DesktopPeerMap[]): string {
     out.push(
       `  boxes in the DOM during the fit-scale pan: ours ${boxes(m.ours.fit.pan)}, peer ${boxes(m.peer.fit.pan)};` +
         ` the peer's scales ${m.peer.fitScale.toFixed(3)} and ${m.peer.oneScale.toFixed(4)}`,
+      `  a round took ${int(m.roundSeconds.ours)} s for ours (with the floor page) and ` +
+        `${int(m.roundSeconds.peer)} s for the peer`,
     );
   }
   out.push(`desktop targets missed: ${missed.length === 0 ? 'none' : missed.join('; ')}`);
