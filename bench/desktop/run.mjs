@@ -1,17 +1,35 @@
-// Measures our page inside the desktop program: started by bench/render/desktop.ts under a virtual display,
-// it reads one request per line ({ file, title, rootId }) and answers each with one line holding the figures
-// of a fresh program that opened the file through Ctrl+O and its native dialog, then those of the engine's
-// floor page (bench/desktop/floor) in the same web view at the same two scales. Keys and pointer presses go
-// through WebKitWebDriver, gestures and frame times are taken inside the page as in Chromium. A request with
-// `variants` ({ file, title, variants: { name: css }, passes }) is an ablation instead: our fit-scale
-// gestures with each style sheet laid over the page in turn, in one program.
+// Measures our page and the peer view inside the desktop program: started by bench/render/desktop.ts under a
+// virtual display, it reads one request per line and answers each with one line of figures, each from a
+// fresh program. A request { file, title, rootId } opens our file through Ctrl+O and its native dialog and
+// measures ours, then the engine's floor page (bench/desktop/floor) in the same web view at the same two
+// scales. One with `page: "peer"` ({ file, size, viewport, fitScale }) navigates the web view to the peer page
+// of the benchmark's build, set in our viewport's place, opens the peer's file and measures it at our fit
+// scale and at scale 1. Keys and pointer presses go through WebKitWebDriver, gestures and frame times are
+// taken inside the page as in Chromium. A request with `variants` ({ file, title, variants: { name: css },
+// passes }) is an ablation instead: our fit-scale gestures with each style sheet laid over the page in turn,
+// in one program.
 import { rmSync } from 'node:fs';
 import { createInterface } from 'node:readline';
-import { APP_ORIGIN, Shell, answerFileChooser } from '../../shell/tests/e2e/driver.mjs';
-import { canvasView, installChangeProbe, wheelFrames } from '../render/inPage.mjs';
+import {
+  APP_ORIGIN,
+  Shell,
+  answerFileChooser,
+  waitFor,
+  windowsNamed,
+} from '../../shell/tests/e2e/driver.mjs';
+import {
+  armChosenPathStamp,
+  canvasView,
+  geometry,
+  installChangeProbe,
+  resetFileStamp,
+  wheelFrames,
+} from '../render/inPage.mjs';
 import {
   OURS,
   PAN_FRAMES,
+  PEER,
+  SCALE_ONE,
   addChildTimes,
   median,
   gestureFigures,
@@ -22,6 +40,8 @@ import {
 
 const SCRIPT_TIMEOUT_MS = 10 * 60 * 1000;
 const FLOOR_URL = `${APP_ORIGIN}/bench-floor/index.html`;
+const PEER_URL = `${APP_ORIGIN}/bench-peer/index.html`;
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
 const FLOOR = { viewport: '.floor-viewport', boxClass: 'floor-box' };
 const KEYS = {
   Control: '\uE009',
@@ -73,22 +93,28 @@ async function floorFigures(shell, drv, scales) {
   return figures;
 }
 
-/** Our page in `shell` with `file` opened as a user does (Ctrl+O and the native dialog) and settled. */
+/**
+ * Our page in `shell` with `file` opened as a user does (Ctrl+O and the native dialog) and settled, and the
+ * open's time from the dialog's answer reaching the page to its last drawn change.
+ */
 async function openedThroughMenu(shell, file, title) {
   await shell.request('POST', `/session/${shell.session}/timeouts`, { script: SCRIPT_TIMEOUT_MS });
   const drv = webDriver(shell);
   await drv.evaluate(installChangeProbe, '.qv-hud');
   await settle(drv, OURS);
+  await drv.evaluate(armChosenPathStamp, file);
   await drv.press('Control+o');
   await answerFileChooser('Open', file);
-  await settle(drv, OURS, { activeTabTitle: title });
-  return drv;
+  const done = await settle(drv, OURS, { activeTabTitle: title });
+  if (done.fileAt < 0) throw new Error("the dialog's answer never reached the page");
+  return { drv, loadMs: done.settledAt - done.fileAt };
 }
 
 async function round({ file, title, rootId }) {
   const shell = await new Shell().start();
   try {
-    const drv = await openedThroughMenu(shell, file, title);
+    const { drv, loadMs } = await openedThroughMenu(shell, file, title);
+    const { viewport } = await drv.evaluate(geometry, { viewport: OURS.viewport, box: OURS.viewport });
     const fitScale = (await drv.evaluate(canvasView))?.scale ?? NaN;
     const fit = await gestureFigures(drv, OURS);
     const oneScale = await oursToScaleOne(drv, rootId);
@@ -102,11 +128,74 @@ async function round({ file, title, rootId }) {
       boxClass: OURS.boxClass,
     });
     const floor = await floorFigures(shell, drv, { fit: fitScale, one: oneScale });
-    return { fitScale, oneScale, fit, one, addChildMs, idleFrameMs: median(idle.frames), floor };
+    return {
+      loadMs,
+      viewport,
+      fitScale,
+      oneScale,
+      fit,
+      one,
+      addChildMs,
+      idleFrameMs: median(idle.frames),
+      floor,
+    };
   } finally {
-    await shell.stop();
-    // Each program keeps its local storage there (recent files, snapshots); nothing is read back.
-    rmSync(shell.dir, { recursive: true, force: true });
+    await endProgram(shell);
+  }
+}
+
+const PROGRAM_END_MS = 20_000;
+
+/**
+ * Ends the program and waits until its window is gone, so that no round runs beside the last one's shutdown.
+ * Each program keeps its local storage in its folder (recent files, snapshots), which may still be written
+ * while it exits; nothing is read back.
+ */
+async function endProgram(shell) {
+  await shell.stop();
+  await waitFor('the program to close its window', () => windowsNamed('Sorvia').length === 0, PROGRAM_END_MS);
+  rmSync(shell.dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+}
+
+const peerAt = (drv, scale) => drv.evaluate((s) => window.peerAt(s), scale);
+
+/**
+ * The peer page in a fresh program's web view, in our viewport's place, with `file` opened by Ctrl+O and
+ * handed to its file input, then measured at our fit scale and at scale 1 as in Chromium. The open's time
+ * runs from the input's change to the last drawn change.
+ */
+async function peerRound({ file, size, viewport, fitScale }) {
+  const shell = await new Shell().start();
+  try {
+    const session = `/session/${shell.session}`;
+    await shell.request('POST', `${session}/timeouts`, { script: SCRIPT_TIMEOUT_MS });
+    const place = new URLSearchParams({
+      x: String(viewport.x),
+      y: String(viewport.y),
+      w: String(viewport.width),
+      h: String(viewport.height),
+      input: 'attached',
+    });
+    await shell.request('POST', `${session}/url`, { url: `${PEER_URL}?${place}` });
+    await waitFor('the peer page', () => shell.exec("return document.body?.dataset.ready === 'true'"));
+    const drv = webDriver(shell);
+    await drv.evaluate(installChangeProbe, null);
+    await drv.evaluate(resetFileStamp, null);
+    await drv.press('Control+o');
+    const input = await shell.request('POST', `${session}/element`, {
+      using: 'css selector',
+      value: 'input.peer-file',
+    });
+    await shell.request('POST', `${session}/element/${input[ELEMENT_KEY]}/value`, { text: file });
+    const done = await settle(drv, PEER, { atLeast: size });
+    if (done.fileAt < 0) throw new Error("the peer's file input never took the file");
+    const atFit = await peerAt(drv, fitScale);
+    const fit = await gestureFigures(drv, PEER);
+    const atOne = await peerAt(drv, SCALE_ONE);
+    const one = await gestureFigures(drv, PEER);
+    return { loadMs: done.settledAt - done.fileAt, fitScale: atFit, oneScale: atOne, fit, one };
+  } finally {
+    await endProgram(shell);
   }
 }
 
@@ -131,7 +220,7 @@ function putAblationStyle({ id, css }) {
 async function ablation({ file, title, variants, passes }) {
   const shell = await new Shell().start();
   try {
-    const drv = await openedThroughMenu(shell, file, title);
+    const { drv } = await openedThroughMenu(shell, file, title);
     const names = Object.keys(variants);
     const runs = Object.fromEntries(names.map((name) => [name, []]));
     let fitScale = NaN;
@@ -147,8 +236,7 @@ async function ablation({ file, title, variants, passes }) {
     }
     return { fitScale, runs };
   } finally {
-    await shell.stop();
-    rmSync(shell.dir, { recursive: true, force: true });
+    await endProgram(shell);
   }
 }
 
@@ -156,7 +244,11 @@ for await (const line of createInterface({ input: process.stdin })) {
   if (line.trim() === '') continue;
   try {
     const request = JSON.parse(line);
-    const answer = request.variants ? await ablation(request) : await round(request);
+    const answer = request.variants
+      ? await ablation(request)
+      : request.page === 'peer'
+        ? await peerRound(request)
+        : await round(request);
     console.log(`BENCH-RESULT ${JSON.stringify(answer)}`);
   } catch (error) {
     console.log(`BENCH-ERROR ${String(error?.message ?? error).replace(/\n/g, ' ')}`);

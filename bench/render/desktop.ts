@@ -1,14 +1,16 @@
-// Our page inside the desktop program, driven by bench/desktop/run.mjs in a private D-Bus session under a
-// virtual display (as the shell's own tests run). The runner stays up for the whole benchmark and measures
-// one round per request, so its rounds interleave with the Chromium rounds. The program is the benchmark's
-// build (bench/shell): the shipped one whose page table also serves the engine's floor page, which each
-// round measures after ours in the same web view.
+// Our page and the peer view inside the desktop program, driven by bench/desktop/run.mjs in a private D-Bus
+// session under a virtual display (as the shell's own tests run). The runner stays up for the whole
+// benchmark and measures one round per request, so its rounds interleave with each other and with the
+// Chromium rounds. The program is the benchmark's build (bench/shell): the shipped one whose page table also
+// serves the engine's floor page, which each round of ours measures after ours in the same web view, and the
+// peer page, which a round of the peer opens in a fresh program's web view in our viewport's place.
 import { execFileSync, spawn, type ChildProcessWithoutNullStreams } from 'node:child_process';
 import { chmod, mkdir } from 'node:fs/promises';
 import { loadavg } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import type { Rect } from './chromium';
 import { median, type GestureFigures, type ViewFigures } from './rounds.mjs';
 
 const REPO = fileURLToPath(new URL('../..', import.meta.url));
@@ -45,6 +47,10 @@ const PAINT_NOTE = [
 ];
 
 export interface DesktopFigures {
+  /** From the dialog's answer reaching the page to the last drawn change of the opened map. */
+  loadMs: number;
+  /** Our map area in the window, where the peer page puts its view. */
+  viewport: Rect;
   fitScale: number;
   oneScale: number;
   fit: ViewFigures;
@@ -64,6 +70,26 @@ export interface DesktopRequest {
   rootId: string;
 }
 
+export interface PeerDesktopRequest {
+  page: 'peer';
+  file: string;
+  /** The number of topics, all of which the peer draws once opened. */
+  size: number;
+  viewport: Rect;
+  /** Our fit scale in the program, which the peer is set to. */
+  fitScale: number;
+}
+
+export interface PeerDesktopFigures {
+  /** From the file input's change to the last drawn change of the opened map. */
+  loadMs: number;
+  fitScale: number;
+  oneScale: number;
+  fit: ViewFigures;
+  one: ViewFigures;
+  load: number;
+}
+
 export interface AblationRequest {
   file: string;
   title: string;
@@ -80,6 +106,7 @@ export interface AblationFigures {
 
 export interface DesktopRunner {
   round(request: DesktopRequest): Promise<DesktopFigures>;
+  peerRound(request: PeerDesktopRequest): Promise<PeerDesktopFigures>;
   ablation(request: AblationRequest): Promise<AblationFigures>;
   close(): Promise<void>;
 }
@@ -124,7 +151,7 @@ export async function startDesktop(scratch: string): Promise<DesktopRunner | { r
     pending?.reject(new Error(`the desktop runner ended (${code}): ${recent.join(' | ')}`));
     pending = null;
   });
-  const ask = (request: DesktopRequest | AblationRequest) => {
+  const ask = (request: DesktopRequest | PeerDesktopRequest | AblationRequest) => {
     if (child.exitCode !== null) return Promise.reject(new Error('the desktop runner is not running'));
     return new Promise<unknown>((resolve, reject) => {
       pending = { resolve, reject };
@@ -133,6 +160,7 @@ export async function startDesktop(scratch: string): Promise<DesktopRunner | { r
   };
   return {
     round: (request) => ask(request) as Promise<DesktopFigures>,
+    peerRound: (request) => ask(request) as Promise<PeerDesktopFigures>,
     ablation: (request) => ask(request) as Promise<AblationFigures>,
     async close() {
       if (child.exitCode !== null) return;
@@ -159,10 +187,22 @@ function medianView(runs: ViewFigures[]): ViewFigures {
   return { pan: medianGesture(runs.map((r) => r.pan)), zoom: medianGesture(runs.map((r) => r.zoom)) };
 }
 
+/** The median of each of the peer's figures over the rounds of one map. */
+export function medianPeerDesktop(runs: PeerDesktopFigures[]): PeerDesktopFigures {
+  return {
+    ...runs[0],
+    loadMs: median(runs.map((r) => r.loadMs)),
+    fit: medianView(runs.map((r) => r.fit)),
+    one: medianView(runs.map((r) => r.one)),
+    load: median(runs.map((r) => r.load)),
+  };
+}
+
 /** The median of each figure over the rounds of one map. */
 export function medianDesktop(runs: DesktopFigures[]): DesktopFigures {
   return {
     ...runs[0],
+    loadMs: median(runs.map((r) => r.loadMs)),
     addChildMs: median(runs.map((r) => r.addChildMs)),
     idleFrameMs: median(runs.map((r) => r.idleFrameMs)),
     fit: medianView(runs.map((r) => r.fit)),

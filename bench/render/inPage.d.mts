@@ -32,6 +32,7 @@ export interface Extent {
 
 export function installChangeProbe(ignore: string | null): void;
 export function resetFileStamp(): void;
+export function armChosenPathStamp(path: string): void;
 export function waitSettled(arg: {
   ready: ReadyCondition;
   quietMs: number;

@@ -46,6 +46,26 @@ export function resetFileStamp() {
 }
 
 /**
+ * Resets the load stamp and stamps it again when the desktop program's bridge hands the page `path`: the
+ * native dialog's answer, which the bridge's own script reads with the page's JSON.parse. That is where an
+ * open from the desktop's dialog starts, as the file input's change is in a browser. The page's JSON.parse
+ * is put back at the first reply that names the path.
+ */
+export function armChosenPathStamp(path) {
+  const probe = window.__benchProbe;
+  const parse = JSON.parse;
+  const answer = JSON.stringify(path);
+  probe.fileAt = -1;
+  JSON.parse = function (text, reviver) {
+    if (typeof text === 'string' && text.length < 65536 && text.includes(answer)) {
+      probe.fileAt = performance.now();
+      JSON.parse = parse;
+    }
+    return parse.call(JSON, text, reviver);
+  };
+}
+
+/**
  * Resolves once the page shows what `ready` names and nothing has changed for `quietMs` since; returns the
  * time of the last drawn change and of the file's arrival. `ready`: { boxClass, atLeast?, activeTabTitle? }.
  */

@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
 import { serveDirectory } from '../../web/e2e/staticServer';
-import { writePeerPage } from './peerPage';
+import { writePeerPage } from './peerPage.mjs';
 
 export interface ServedPages {
   oursUrl: string;

@@ -1,10 +1,14 @@
 // A page that shows a tree in the benchmark's peer view, served like our own page. Like ours it opens a file
 // with Ctrl+O through a detached file input, in its own tree form; its viewport gets our viewport's place
 // and size (from the query), its boxes our box model, its gaps ours, and its wheel our wheel steps, so both
-// views draw the same boxes at the same scale.
+// views draw the same boxes at the same scale. With "input=attached" in the query the input is put in the
+// document instead and not clicked: the desktop program's web driver answers no file chooser, so it hands
+// the file to that input itself. Run as a script (`node peerPage.mjs <folder>`) it writes the page there,
+// which is how the benchmark's build of the desktop program gets it.
 import { copyFile, mkdir, writeFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
-import { dirname, join } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
 
 /** Our zoom limits and Ctrl+wheel factor, so a zoom visits the same scales in both views. */
 export const PEER_SCALE_LIMITS = { min: 0.15, max: 4 };
@@ -65,7 +69,11 @@ window.addEventListener('keydown', (e) => {
     const file = input.files && input.files[0];
     if (file) await show(JSON.parse(await file.text()));
   }, { once: true });
-  input.click();
+  if (q.get('input') !== 'attached') return input.click();
+  input.hidden = true;
+  input.className = 'peer-file';
+  document.querySelector('.peer-file')?.remove();
+  document.body.append(input);
 });
 document.body.dataset.ready = 'true';
 `;
@@ -89,7 +97,8 @@ html,body{margin:0;height:100%;overflow:hidden}
 </head><body><div id="map"></div><script type="module" src="driver.js"></script></body></html>
 `;
 
-export async function writePeerPage(dir: string): Promise<void> {
+/** Writes the peer page's files into `dir`. */
+export async function writePeerPage(dir) {
   const require = createRequire(import.meta.url);
   const dist = join(dirname(require.resolve('mind-elixir/package.json')), 'dist');
   await mkdir(dir, { recursive: true });
@@ -97,4 +106,9 @@ export async function writePeerPage(dir: string): Promise<void> {
   await copyFile(join(dist, 'MindElixir.css'), join(dir, 'MindElixir.css'));
   await writeFile(join(dir, 'driver.js'), DRIVER);
   await writeFile(join(dir, 'index.html'), HTML);
+}
+
+if (process.argv[1] && resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  if (!process.argv[2]) throw new Error('usage: node peerPage.mjs <folder>');
+  await writePeerPage(process.argv[2]);
 }
