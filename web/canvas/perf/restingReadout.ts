@@ -32,17 +32,20 @@ export function watchRestingReadout<T>(
   let heldSince: number | null = null;
   let timer: unknown = null;
 
-  const flush = () => {
+  const dueAt = (held: number) => Math.min(lastViewChangeAt + READOUT_REST_MS, held + READOUT_MAX_HOLD_MS);
+  // One timer per rest rather than one per step: it looks again when it wakes before the view has rested.
+  const wake = () => {
     timer = null;
+    if (heldSince === null) return;
+    const wait = dueAt(heldSince) - timers.now();
+    if (wait > 0) {
+      timer = timers.setTimeout(wake, wait);
+      return;
+    }
     heldSince = null;
     if (Object.is(latest, shown)) return;
     shown = latest;
     show(shown);
-  };
-  const arm = (now: number) => {
-    if (timer !== null) timers.clearTimeout(timer);
-    const due = Math.min(lastViewChangeAt + READOUT_REST_MS, (heldSince ?? now) + READOUT_MAX_HOLD_MS);
-    timer = timers.setTimeout(flush, Math.max(0, due - now));
   };
 
   const unsubscribe = store.subscribe((state, previous) => {
@@ -52,14 +55,14 @@ export function watchRestingReadout<T>(
       lastViewChangeAt = now;
     }
     latest = select(state);
-    if (heldSince === null && Object.is(latest, shown)) return;
-    if (heldSince === null && !(moving && now - lastViewChangeAt < READOUT_REST_MS)) {
-      shown = latest;
-      show(shown);
+    if (heldSince !== null || Object.is(latest, shown)) return;
+    if (moving && now - lastViewChangeAt < READOUT_REST_MS) {
+      heldSince = now;
+      timer = timers.setTimeout(wake, dueAt(now) - now);
       return;
     }
-    heldSince ??= now;
-    arm(now);
+    shown = latest;
+    show(shown);
   });
 
   return () => {
