@@ -5,9 +5,11 @@ import { useStore } from 'zustand';
 import { getPalette } from '../layout';
 import { MemoConnectorLayer } from './connectors/ConnectorLayer';
 import { useCanvasDrag } from './drag/useCanvasDrag';
+import type { CanvasState } from './editor/canvasStore';
 import { useCanvasState, useEditor } from './editor/EditorContext';
 import { MemoNodeLayer } from './node/NodeLayer';
 import { MemoPerfHud } from './perf/PerfHud';
+import { useRestingCanvasValue } from './perf/useRestingCanvasValue';
 import { useLayout, useRenderedNodeIds, useSearchMarks, useShownIds } from './topics/useTopics';
 import { usePanZoomGestures } from './viewport/usePanZoomGestures';
 import { useViewportElement } from './viewport/useViewportElement';
@@ -104,9 +106,14 @@ export function CanvasView() {
   );
 }
 
-/** The overlay follows the zoom on its own, so a pan or zoom never redraws the canvas view. */
+const selectScale = (s: CanvasState) => s.viewport.scale;
+
+/**
+ * The overlay follows the zoom on its own, so a pan or zoom never redraws the canvas view; its zoom shows once
+ * the view rests, since a changed text beside the map widens what the engine repaints in each frame.
+ */
 function HudAtScale({ nodeCount }: { nodeCount: number }) {
   const editor = useEditor();
-  const scale = useCanvasState((s) => s.viewport.scale);
+  const scale = useRestingCanvasValue(selectScale);
   return <MemoPerfHud nodeCount={nodeCount} scale={scale} clock={editor.timers} />;
 }

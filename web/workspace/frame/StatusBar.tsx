@@ -1,19 +1,25 @@
 import './StatusBar.css';
 import { useStore } from 'zustand';
 import { runCommand } from '../../canvas/editor/command';
-import { useCanvasState, useEditor } from '../../canvas/editor/EditorContext';
+import type { CanvasState } from '../../canvas/editor/canvasStore';
+import { useEditor } from '../../canvas/editor/EditorContext';
 import { primaryTopicOf } from '../../canvas/editor/selection';
 import { inlinePlainText } from '../../canvas/markup';
-import { useRenderedNodeIds, useShownIds } from '../../canvas/topics/useTopics';
+import { useRestingCanvasValue } from '../../canvas/perf/useRestingCanvasValue';
+import { useShownIds } from '../../canvas/topics/useTopics';
 import { useI18n } from '../../i18n';
 import { statusBarText } from './statusBarText';
+
+// The bar lies outside the map, so what a pan or zoom changes in it shows once the view rests.
+const selectScale = (s: CanvasState) => s.viewport.scale;
+const selectRenderedCount = (s: CanvasState) => s.drawnIds.length;
 
 export function StatusBar() {
   const { t } = useI18n();
   const editor = useEditor();
   const nodeCount = useShownIds().length;
-  const renderedCount = useRenderedNodeIds().length;
-  const scale = useCanvasState((s) => s.viewport.scale);
+  const renderedCount = useRestingCanvasValue(selectRenderedCount);
+  const scale = useRestingCanvasValue(selectScale);
   const selectedText = useStore(editor.store, (s) => {
     const id = primaryTopicOf(s);
     return id === null ? null : inlinePlainText(s.doc.nodes[id].text);
