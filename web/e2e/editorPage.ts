@@ -7,9 +7,19 @@ export interface ViewState {
   scale: number;
 }
 
-/** Waits until the map is drawn: the canvas holds its topic boxes. */
+/**
+ * Waits until the map is drawn (the canvas holds its topic boxes) and the root's start-up effects, the key
+ * handler among them, have run: they follow the first drawing a frame later, and a key pressed in between
+ * on a loaded machine would reach no handler.
+ */
 export async function waitForMap(page: Page): Promise<void> {
   await page.locator('.qv-canvas .qv-node').first().waitFor();
+  await page.evaluate(
+    () =>
+      new Promise<void>((done) =>
+        requestAnimationFrame(() => requestAnimationFrame(() => setTimeout(done, 0))),
+      ),
+  );
 }
 
 /** The view as the canvas transform shows it. */
