@@ -4,6 +4,7 @@ import type { MapDocument, MapNode } from '../model/types';
 import { computeLayout } from './computeLayout';
 import type { Size } from './layoutTypes';
 import { buildMap, type TopicSpec } from './testing/buildMap';
+import { drawnTopics } from './testing/boxOverlap';
 import { referenceLayout } from './testing/referenceLayout';
 
 const topicArb = fc.record({
@@ -54,21 +55,6 @@ test('matches the step-by-step layout on random well-formed maps', () => {
   );
 });
 
-/** Topics a view shows: reachable from a tree top through topics that are not collapsed. */
-function shownTopics(doc: MapDocument): string[] {
-  const has = (id: string) => Object.hasOwn(doc.nodes, id);
-  const tops = [doc.rootId, ...Object.keys(doc.nodes).filter((id) => doc.nodes[id].parentId === null)];
-  const seen = new Set<string>();
-  const stack = tops.filter(has);
-  while (stack.length > 0) {
-    const id = stack.pop() as string;
-    if (seen.has(id)) continue;
-    seen.add(id);
-    if (!doc.nodes[id].collapsed) stack.push(...doc.nodes[id].children.filter(has));
-  }
-  return [...seen];
-}
-
 test('damaged maps (cycles, shared, dangling and disagreeing links) end with every shown topic placed', () => {
   const id = fc.integer({ min: 0, max: 14 }).map((i) => `t${i}`);
   const damagedTopic = fc.record({
@@ -99,7 +85,7 @@ test('damaged maps (cycles, shared, dangling and disagreeing links) end with eve
       const doc: MapDocument = { ...buildMap([]), rootId: 't0', nodes };
       const result = computeLayout(doc);
       for (const { x, y } of result.positions.values()) expect(Number.isFinite(x + y)).toBe(true);
-      for (const shown of shownTopics(doc)) expect(result.positions.has(shown)).toBe(true);
+      for (const shown of drawnTopics(doc)) expect(result.positions.has(shown)).toBe(true);
     }),
     { numRuns: 500 },
   );
