@@ -50,3 +50,20 @@ export async function emptyCanvasPoint(page: Page): Promise<{ x: number; y: numb
   if (!box) throw new Error('no viewport');
   return { x: box.x + 20, y: box.y + box.height - 20 };
 }
+
+/** Pastes a PNG of `width` x `height` drawn in the page, as a screenshot on the clipboard arrives. */
+export function pastePng(page: Page, width: number, height: number): Promise<void> {
+  return page.evaluate(
+    async ([w, h]) => {
+      const canvas = new OffscreenCanvas(w, h);
+      const g = canvas.getContext('2d')!;
+      g.fillStyle = '#3a7';
+      g.fillRect(0, 0, w, h);
+      const blob = await canvas.convertToBlob({ type: 'image/png' });
+      const data = new DataTransfer();
+      data.items.add(new File([blob], 'shot.png', { type: 'image/png' }));
+      document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
+    },
+    [width, height] as const,
+  );
+}

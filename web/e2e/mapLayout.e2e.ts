@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { buildMap } from '../layout/testing/buildMap';
 import { serializeDocument } from '../model/documentJson';
-import { topic } from './editorPage';
+import { pastePng, topic } from './editorPage';
 import { editorSession } from './session';
 
 const session = editorSession();
@@ -30,20 +30,6 @@ async function tripFile(side: 'left' | 'right'): Promise<string> {
   const path = join(dir, `trip-${side}.qvplan`);
   await writeFile(path, serializeDocument(doc));
   return path;
-}
-
-/** Pastes a 240 x 140 PNG drawn in the page, as a screenshot on the clipboard arrives. */
-function pasteImage(page: Page): Promise<void> {
-  return page.evaluate(async () => {
-    const canvas = new OffscreenCanvas(240, 140);
-    const g = canvas.getContext('2d')!;
-    g.fillStyle = '#3a7';
-    g.fillRect(0, 0, 240, 140);
-    const blob = await canvas.convertToBlob({ type: 'image/png' });
-    const data = new DataTransfer();
-    data.items.add(new File([blob], 'shot.png', { type: 'image/png' }));
-    document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
-  });
 }
 
 interface DrawnBox {
@@ -93,7 +79,7 @@ describe('an image pasted onto a topic with one child', () => {
     await flights.click();
     const plainHeight = (await flights.boundingBox())!.height;
 
-    await pasteImage(page);
+    await pastePng(page, 240, 140);
     await expect.poll(() => flights.locator('img').count(), { timeout: 15_000 }).toBe(1);
     await expect.poll(async () => (await flights.boundingBox())!.height).toBeGreaterThan(3 * plainHeight);
     // The measured size reaches the layout a frame or two after the box grew.

@@ -7,7 +7,7 @@ import type { Locator, Page } from 'playwright-core';
 import { setLocale } from '../i18n';
 import { serializeDocument } from '../model/documentJson';
 import { generateStress } from '../model/stress';
-import { emptyCanvasPoint, topic } from './editorPage';
+import { emptyCanvasPoint, pastePng, topic } from './editorPage';
 import { editorSession } from './session';
 
 const session = editorSession();
@@ -24,20 +24,6 @@ beforeAll(async () => {
 afterAll(async () => {
   await rm(dir, { recursive: true, force: true });
 });
-
-/** Pastes a PNG drawn in the page, as a screenshot on the clipboard arrives. */
-function pastePng(page: Page): Promise<void> {
-  return page.evaluate(async () => {
-    const canvas = new OffscreenCanvas(160, 90);
-    const g = canvas.getContext('2d')!;
-    g.fillStyle = '#3a7';
-    g.fillRect(0, 0, 160, 90);
-    const blob = await canvas.convertToBlob({ type: 'image/png' });
-    const data = new DataTransfer();
-    data.items.add(new File([blob], 'shot.png', { type: 'image/png' }));
-    document.body.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true }));
-  });
-}
 
 /** A PNG file's bytes, encoded in the page, for the inspector's file chooser. */
 async function pngBytes(page: Page): Promise<Buffer> {
@@ -113,7 +99,7 @@ describe("a topic's text beside its image", () => {
     const target = await openTarget('Branch 1', join(dir, 'stress.qvplan'));
     const { page, box } = target;
     const steps: Array<{ state: string; images: number; act: () => Promise<unknown> }> = [
-      { state: 'image pasted', images: 1, act: () => pastePng(page) },
+      { state: 'image pasted', images: 1, act: () => pastePng(page, 160, 90) },
       { state: 'paste undone', images: 0, act: () => undo(target) },
       { state: 'paste redone', images: 1, act: () => undo(target, true) },
       {
@@ -186,7 +172,7 @@ describe("a topic's text beside its image", () => {
       const { page, box } = target;
       const field = box.locator('.qv-node__text');
       const steps = [
-        { state: 'F2 beside the pasted image', images: 1, act: () => pastePng(page) },
+        { state: 'F2 beside the pasted image', images: 1, act: () => pastePng(page, 160, 90) },
         { state: 'F2 after the paste was undone', images: 0, act: () => undo(target) },
       ];
       for (const step of steps) {
