@@ -16,6 +16,8 @@ constexpr auto kGranted = std::to_array<std::string_view>({
     "plugin:app|shell_version",
     "plugin:app|supports_multiple_windows",
     "plugin:app|version",
+    "plugin:clipboard|read_image",
+    "plugin:clipboard|read_text",
     "plugin:credentials|delete",
     "plugin:credentials|get",
     "plugin:credentials|set",

@@ -9,6 +9,7 @@
 #include "bridge/call.h"
 #include "bridge/file_scope.h"
 #include "bridge/service_list.h"
+#include "services/clipboard_service.h"
 #include "services/credential_service.h"
 #include "services/dialog_service.h"
 
@@ -19,6 +20,8 @@ struct AppRuntime {
   FileScope& scope;
   FileDialogs& dialogs;
   SecretStore& secrets;
+  Clipboard& clipboard;
+  PasteGate& pasteGate;     // opened by the paste keys pressed in the window
   bridge::Executor pool;    // the worker pool, for blocking work
   bridge::Executor serial;  // one worker that keeps the order of what it is given
 };

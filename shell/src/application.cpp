@@ -25,7 +25,8 @@ Application::Application(StartupContext context, const AppBuilder& builder, plat
       builder_(builder),
       desktop_(desktop),
       scheme_(*context_.assets, context_.configuration.contentSecurityPolicy, assets::kAppOrigin, randomU64),
-      runtime_{scope_, desktop.dialogs(), desktop.secrets(), desktop.workers(), desktop.serialWorker()},
+      runtime_{scope_,     desktop.dialogs(), desktop.secrets(),     desktop.clipboard(),
+               pasteGate_, desktop.workers(), desktop.serialWorker()},
       dispatcher_(builder.invokeKey(), std::string(assets::kAppOrigin), services_, std::cerr),
       channel_(
           dispatcher_, std::string(context_.configuration.windows[0].label),
@@ -78,6 +79,7 @@ void Application::onPortCall(bridge::PortCall call, const std::string& pageAddre
   channel_.receive(std::move(call), pageAddress, std::move(finish));
 }
 
+void Application::onPasteKey() { pasteGate_.pressed(); }
 void Application::onPageReplaced() { channel_.pageReplaced(); }
 void Application::onClosed() { desktop_.quit(); }
 void Application::onFatal(const std::string& message) { fatal("main", message); }

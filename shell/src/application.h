@@ -30,6 +30,7 @@ class Application : public platform::WebviewHost {
                  std::function<void(const std::string&)> reply) override;
   void onPortCall(bridge::PortCall call, const std::string& pageAddress,
                   std::function<void(bridge::PortReply)> finish) override;
+  void onPasteKey() override;
   void onPageReplaced() override;
   void onClosed() override;
   void onFatal(const std::string& message) override;
@@ -42,6 +43,7 @@ class Application : public platform::WebviewHost {
   platform::Desktop& desktop_;
   assets::SchemeHandler scheme_;
   FileScope scope_;
+  PasteGate pasteGate_;
   AppRuntime runtime_;
   bridge::ServiceList services_;
   bridge::Dispatcher dispatcher_;

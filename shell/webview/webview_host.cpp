@@ -233,6 +233,18 @@ gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
 
 void onViewClose(WebKitWebView*, gpointer data) { beginClose(static_cast<WindowState*>(data)); }
 
+bool isPasteKey(const GdkEventKey* event) {
+  const guint mods = event->state & gtk_accelerator_get_default_mod_mask();
+  if (gdk_keyval_to_lower(event->keyval) == GDK_KEY_v) return (mods & GDK_CONTROL_MASK) != 0;
+  return (event->keyval == GDK_KEY_Insert || event->keyval == GDK_KEY_KP_Insert) && mods == GDK_SHIFT_MASK;
+}
+
+// Seen here before the web process gets the key, so the page cannot fake it.
+gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+  if (isPasteKey(event)) static_cast<WindowState*>(data)->host->onPasteKey();
+  return FALSE;
+}
+
 WebKitWebView* onAutomationCreateView(WebKitAutomationSession*, gpointer data) {
   return static_cast<WindowState*>(data)->view;
 }
@@ -379,6 +391,7 @@ class Module : public WebviewModule {
     g_signal_connect(s->view, "load-changed", G_CALLBACK(onLoadChanged), s);
     g_signal_connect(s->view, "web-process-terminated", G_CALLBACK(onProcessTerminated), s);
     g_signal_connect(s->view, "close", G_CALLBACK(onViewClose), s);
+    g_signal_connect(s->view, "key-press-event", G_CALLBACK(onKeyPress), s);
     g_signal_connect(s->view, "user-message-received", G_CALLBACK(onUserMessage), s);
 
     s->window = gtk_window_new(GTK_WINDOW_TOPLEVEL);

@@ -6,6 +6,7 @@
 
 #include "bridge/call.h"
 #include "platform/webview_interface.h"
+#include "services/clipboard_service.h"
 #include "services/credential_service.h"
 #include "services/dialog_service.h"
 
@@ -18,6 +19,7 @@ class Desktop {
   virtual ~Desktop() = default;
   virtual FileDialogs& dialogs() = 0;
   virtual SecretStore& secrets() = 0;
+  virtual Clipboard& clipboard() = 0;
   // The worker pool, created on first use.
   virtual bridge::Executor workers() = 0;
   // One worker that runs its jobs in the order given.

@@ -37,6 +37,8 @@ class WebviewHost {
   // A bridge call through the bytes port; `finish` is called exactly once, on the main thread.
   virtual void onPortCall(bridge::PortCall call, const std::string& pageAddress,
                           std::function<void(bridge::PortReply)> finish) = 0;
+  // The user pressed a paste key (Ctrl+V, Shift+Insert) in the web view, before the page sees it.
+  virtual void onPasteKey() = 0;
   // A new page document replaced the one shown before (the first load, a reload, the page left on close).
   virtual void onPageReplaced() = 0;
   // The window is gone: the program ends with exit code 0.

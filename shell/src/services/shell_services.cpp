@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "builtin_services.h"
+#include "clipboard_service.h"
 #include "credential_service.h"
 #include "dialog_service.h"
 #include "fs_service.h"
@@ -25,8 +26,10 @@ void registerShellServices(AppBuilder& builder) {
       .registerService(
           "dialog",
           [](AppRuntime& r) { return std::make_unique<DialogService>(r.scope, r.dialogs, g_get_home_dir()); })
-      .registerService("credentials", [](AppRuntime& r) {
-        return std::make_unique<CredentialService>(r.secrets, r.serial);
+      .registerService("credentials",
+                       [](AppRuntime& r) { return std::make_unique<CredentialService>(r.secrets, r.serial); })
+      .registerService("clipboard", [](AppRuntime& r) {
+        return std::make_unique<ClipboardService>(r.clipboard, r.pasteGate);
       });
 }
 

@@ -32,10 +32,18 @@ struct ScriptedDesktop : platform::Desktop {
     }
     std::optional<SecretError> clear(const std::string&) override { return SecretError{"no store"}; }
   } noSecrets;
+  struct FixedClipboard : Clipboard {
+    void readImage(std::function<std::optional<std::string>(const std::vector<std::string>&)>,
+                   std::function<void(std::optional<bridge::Bytes>)> done) override {
+      done(std::nullopt);
+    }
+    void readText(std::function<void(std::optional<std::string>)> done) override { done("copied elsewhere"); }
+  } fixedClipboard;
   platform::WebviewSpec created;
 
   FileDialogs& dialogs() override { return fileDialogs; }
   SecretStore& secrets() override { return noSecrets; }
+  Clipboard& clipboard() override { return fixedClipboard; }
   bridge::Executor workers() override {
     return [](std::function<void()> f) { f(); };
   }
@@ -61,7 +69,7 @@ TEST(Application, ThePagesCallsReachEveryRegisteredService) {
   AppBuilder builder;
   registerShellServices(builder);
   EXPECT_EQ(builder.serviceNames(),
-            (std::vector<std::string>{"window", "app", "fs", "dialog", "credentials"}));
+            (std::vector<std::string>{"window", "app", "fs", "dialog", "credentials", "clipboard"}));
 
   ScriptedDesktop desktop;
   Application app(buildStartupContext(assets::embeddedAssets()), builder, desktop);
@@ -83,6 +91,12 @@ TEST(Application, ThePagesCallsReachEveryRegisteredService) {
   EXPECT_EQ(call("plugin:window|title", {})["v"], "Sorvia");
   EXPECT_EQ(call("plugin:app|version", {})["v"], "0.1.3");
   EXPECT_EQ(call("plugin:credentials|get", {{"name", "p"}})["e"], "no store");
+
+  // The clipboard opens to one read after each paste key the window saw.
+  EXPECT_EQ(call("plugin:clipboard|read_text", {})["e"], kPasteRefused);
+  app.onPasteKey();
+  EXPECT_EQ(call("plugin:clipboard|read_text", {})["v"], "copied elsewhere");
+  EXPECT_EQ(call("plugin:clipboard|read_text", {})["e"], kPasteRefused);
 
   const auto path = std::filesystem::temp_directory_path() / "sorvia-application-test.qvplan";
   std::ofstream(path) << "{}";

@@ -70,6 +70,8 @@ export interface EditorFlows {
   loadStress(count: number): void;
   /** The window's paste: an image goes onto the one selected topic. */
   handleImagePaste(event: PasteEventLike): Promise<void>;
+  /** The desktop clipboard's text, for a paste into a topic's field that the web view left undone. */
+  readDesktopClipboardText(): Promise<string | null>;
   /** Ctrl+K in a topic's editor: opens the link editor on the selected text. */
   requestLink(nodeId: string): void;
   /** The link editor's commit. */

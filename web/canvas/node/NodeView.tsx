@@ -70,7 +70,7 @@ function NodeBox(props: NodeBoxProps) {
     onPointerDownNode.current = props.onPointerDownNode;
   });
 
-  const { fieldRef, isPlaceholder, onKeyDown, onBlur } = useTopicTextEditor(
+  const { fieldRef, isPlaceholder, onKeyDown, onPaste, onBlur } = useTopicTextEditor(
     node,
     isRoot,
     isEditing,
@@ -123,6 +123,7 @@ function NodeBox(props: NodeBoxProps) {
         suppressContentEditableWarning
         spellCheck={isEditing ? false : undefined}
         onKeyDown={onKeyDown}
+        onPaste={onPaste}
         onBlur={onBlur}
         onAuxClick={preventLinkActivation}
         onDragStart={(e) => e.preventDefault()}

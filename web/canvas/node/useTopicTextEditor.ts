@@ -1,12 +1,13 @@
 // The in-place editor of a topic's text: the field's content, the edit session and the field's keys.
 import { useCallback, useEffect, useLayoutEffect, useRef } from 'react';
-import type { KeyboardEvent as ReactKeyboardEvent } from 'react';
+import type { ClipboardEvent as ReactClipboardEvent, KeyboardEvent as ReactKeyboardEvent } from 'react';
 import { useI18n } from '../../i18n';
 import type { MapNode } from '../../model/types';
 import { commandById } from '../editor/command';
 import { useEditor } from '../editor/EditorContext';
 import { htmlToInline, inlineToHtml, wrapSelection } from '../markup';
 import { fieldContent, type FieldContent } from './nodeAppearance';
+import { insertWhenPasteLeftUndone } from './pasteLeftUndone';
 
 function isComposing(e: ReactKeyboardEvent): boolean {
   return e.nativeEvent.isComposing || e.keyCode === 229;
@@ -25,6 +26,7 @@ export interface TopicTextEditor {
   fieldRef: React.RefObject<HTMLDivElement | null>;
   isPlaceholder: boolean;
   onKeyDown(e: ReactKeyboardEvent<HTMLDivElement>): void;
+  onPaste(e: ReactClipboardEvent<HTMLDivElement>): void;
   /** Leaving the field ends the edit and stores what was typed. */
   onBlur(): void;
 }
@@ -142,5 +144,15 @@ export function useTopicTextEditor(
     }
   };
 
-  return { fieldRef, isPlaceholder: shown.isPlaceholder, onKeyDown, onBlur: commitEdit };
+  const onPaste = (e: ReactClipboardEvent<HTMLDivElement>) => {
+    const field = e.currentTarget;
+    if (!isEditing) return;
+    insertWhenPasteLeftUndone(field, {
+      timers: editor.timers,
+      readText: () => editor.flows.readDesktopClipboardText(),
+      stillEditing: () => edited.current === field && document.activeElement === field,
+    });
+  };
+
+  return { fieldRef, isPlaceholder: shown.isPlaceholder, onKeyDown, onPaste, onBlur: commitEdit };
 }

@@ -1,4 +1,6 @@
 import type { NodeImage } from '../../model/types';
+import { readClipboardImage } from '../shell/clipboard';
+import { imageTypeFromBytes } from './imageRules';
 import { normalizeImage } from './normalizeImage';
 
 export interface ClipboardItemLike {
@@ -33,4 +35,17 @@ export function imageFromClipboard(
     return Promise.reject(error instanceof Error ? error : new Error(String(error)));
   }
   return file ? normalize(file) : Promise.resolve(null);
+}
+
+/**
+ * The image on the desktop's clipboard, read by the shell: the desktop's web view hands a paste over
+ * without it. Null when the clipboard holds no image; rejects when it does not decode.
+ */
+export async function imageFromDesktopClipboard(
+  read: () => Promise<Uint8Array | null> = readClipboardImage,
+  normalize: (blob: Blob) => Promise<NodeImage> = normalizeImage,
+): Promise<NodeImage | null> {
+  const bytes = await read();
+  if (!bytes) return null;
+  return normalize(new Blob([bytes.slice()], { type: imageTypeFromBytes(bytes) }));
 }

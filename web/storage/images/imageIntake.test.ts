@@ -1,7 +1,12 @@
 import { describe, expect, it, vi } from 'vitest';
 import type { NodeImage } from '../../model/types';
-import { firstImageFile, imageFromClipboard, type ClipboardItemLike } from './clipboardImage';
-import { boundedImageSize, imageTypeFromPath, storedImageType } from './imageRules';
+import {
+  firstImageFile,
+  imageFromClipboard,
+  imageFromDesktopClipboard,
+  type ClipboardItemLike,
+} from './clipboardImage';
+import { boundedImageSize, imageTypeFromBytes, imageTypeFromPath, storedImageType } from './imageRules';
 import { normalizeImage, type DecodedImage } from './normalizeImage';
 import { pickImage, type PickImageServices } from './pickImage';
 
@@ -46,6 +51,19 @@ describe('the stored encoding', () => {
     ['/no/extension', 'image/png'],
   ])('a picked file %s is read as %s', (path, type) => {
     expect(imageTypeFromPath(path)).toBe(type);
+  });
+
+  const ascii = (text: string) => [...text].map((c) => c.charCodeAt(0));
+  it.each([
+    ['a JPEG', [0xff, 0xd8, 0xff, 0xe0], 'image/jpeg'],
+    ['a GIF', ascii('GIF89a'), 'image/gif'],
+    ['a WebP', [...ascii('RIFF'), 0, 0, 0, 0, ...ascii('WEBP')], 'image/webp'],
+    ['a RIFF that is no WebP', [...ascii('RIFF'), 0, 0, 0, 0, ...ascii('WAVE')], 'image/png'],
+    ['a PNG', [0x89, ...ascii('PNG')], 'image/png'],
+    ['a BMP', ascii('BM'), 'image/png'],
+    ['nothing', [], 'image/png'],
+  ])("the desktop clipboard's bytes of %s are read as %s", (_kind, bytes, type) => {
+    expect(imageTypeFromBytes(new Uint8Array(bytes))).toBe(type);
   });
 });
 
@@ -131,6 +149,16 @@ describe('imageFromClipboard', () => {
     gone = true;
     await expect(result).resolves.toBe(image);
     expect(normalize).toHaveBeenCalledWith(screenshot);
+  });
+
+  it("normalises the desktop clipboard's image under the type its bytes show; null without one", async () => {
+    const normalize = vi.fn(async (blob: Blob) => ({ ...image, src: blob.type }));
+    const jpeg = new Uint8Array([0xff, 0xd8, 0xff, 0xdb, 1]);
+    await expect(imageFromDesktopClipboard(async () => jpeg, normalize)).resolves.toMatchObject({
+      src: 'image/jpeg',
+    });
+    await expect(imageFromDesktopClipboard(async () => null, normalize)).resolves.toBeNull();
+    expect(normalize).toHaveBeenCalledTimes(1);
   });
 
   it('rejects, rather than throwing into the paste handler, when the items cannot be read', async () => {

@@ -32,6 +32,19 @@ export function storedImageType(sourceType: string): StoredImageType {
   return sourceType === 'image/png' || sourceType === 'image/webp' ? 'image/png' : 'image/jpeg';
 }
 
+/**
+ * The type of image bytes handed over without one (the desktop clipboard's), from their first bytes;
+ * anything else (PNG, BMP, unknown) counts as PNG, as it does for a picked file.
+ */
+export function imageTypeFromBytes(bytes: Uint8Array): string {
+  const starts = (...prefix: number[]) => prefix.every((b, i) => bytes[i] === b);
+  const ascii = (at: number, text: string) => [...text].every((c, i) => bytes[at + i] === c.charCodeAt(0));
+  if (starts(0xff, 0xd8, 0xff)) return 'image/jpeg';
+  if (ascii(0, 'GIF8')) return 'image/gif';
+  if (ascii(0, 'RIFF') && ascii(8, 'WEBP')) return 'image/webp';
+  return 'image/png';
+}
+
 /** The shell hands over bytes without a type: it is read from the extension, PNG when unknown. */
 export function imageTypeFromPath(path: string): string {
   const dot = path.lastIndexOf('.');

@@ -10,6 +10,7 @@ import { chooseFileBackend } from '../../storage/files/chooseFileBackend';
 import type { FileBackend } from '../../storage/files/fileBackend';
 import { imageIntake } from '../../storage/images';
 import { recentFiles } from '../../storage/recent';
+import { desktopClipboardText } from '../../storage/shell/clipboard';
 import { snapshotStore } from '../../storage/snapshots';
 import { COMMANDS } from '../commands/registry';
 import { createDocumentFlows, pageFlowDependencies } from '../flows/documentFlows';
@@ -37,6 +38,7 @@ export function createEditor(options: EditorOptions = {}): Editor {
     snapshots: snapshotStore,
     autosave: autosaveLinkFor(store),
     images: imageIntake,
+    clipboardText: desktopClipboardText,
   };
   return {
     store,

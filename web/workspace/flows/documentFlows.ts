@@ -85,6 +85,7 @@ export function createDocumentFlows(
     loadSample: () => loadSampleIntoTab(plain),
     loadStress: (count) => loadStressIntoTab(plain, count),
     handleImagePaste: (event) => handleImagePaste(plain, event),
+    readDesktopClipboardText: () => deps.clipboardText.readDesktopClipboardText(),
     requestLink: (nodeId) => editor.ui.getState().openLinkEditor(requestLink(nodeId)),
     insertLink: (request, text, url) => insertLink(plain, request, text, url),
   };

@@ -64,6 +64,13 @@ export interface ImageIntakeSeam {
    * Called synchronously inside the paste event: the items can be read only until the event returns.
    */
   imageFromClipboard(items: DataTransferItemList): Promise<NodeImage | null>;
+  /** The desktop clipboard's image, for a paste the desktop's web view handed over empty; null in a browser. */
+  imageFromDesktopClipboard(): Promise<NodeImage | null>;
+}
+
+export interface ClipboardTextSeam {
+  /** The desktop clipboard's text, for a paste the desktop's web view left undone; null in a browser. */
+  readDesktopClipboardText(): Promise<string | null>;
 }
 
 export interface LaterSeams<Layout = unknown> {
@@ -73,6 +80,7 @@ export interface LaterSeams<Layout = unknown> {
   importers: ImportSeam | null;
   exporters: ExportSeam<Layout> | null;
   images: ImageIntakeSeam;
+  clipboardText: ClipboardTextSeam;
 }
 
 export interface FlowDependencies<Layout = unknown> extends LaterSeams<Layout> {
@@ -105,7 +113,8 @@ export const laterSeams: LaterSeams = {
   autosave: { clear: () => {} },
   importers: null,
   exporters: null,
-  images: { imageFromClipboard: async () => null },
+  images: { imageFromClipboard: async () => null, imageFromDesktopClipboard: async () => null },
+  clipboardText: { readDesktopClipboardText: async () => null },
 };
 
 export function errorMessage(reason: unknown): string {

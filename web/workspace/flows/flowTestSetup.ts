@@ -55,7 +55,8 @@ export function setupFlows(first: MapDocument = createDocument('Plan')): FlowTes
     autosave: { clear: () => void steps.push('autosave-clear') },
     importers: null,
     exporters: null,
-    images: { imageFromClipboard: async () => null },
+    images: { imageFromClipboard: async () => null, imageFromDesktopClipboard: async () => null },
+    clipboardText: { readDesktopClipboardText: async () => null },
   };
   return { deps, store, files, steps, alerts, confirms, recentCache };
 }

@@ -4,7 +4,10 @@ import type { FlowDependencies } from './flowDependencies';
 
 export type { PasteEventLike };
 
-/** The window's paste: an image goes onto the one selected topic; fields and other pastes are left alone. */
+/**
+ * The window's paste: an image goes onto the one selected topic; fields and other pastes are left alone.
+ * The desktop's web view hands every paste over without its image, so there the shell reads it instead.
+ */
 export async function handleImagePaste(deps: FlowDependencies, event: PasteEventLike): Promise<void> {
   if (isFieldKind(classifyKeyTarget(event.target))) return;
   const state = deps.store.getState();
@@ -16,7 +19,7 @@ export async function handleImagePaste(deps: FlowDependencies, event: PasteEvent
   const [topicId] = selected;
   let image;
   try {
-    image = await deps.images.imageFromClipboard(items);
+    image = (await deps.images.imageFromClipboard(items)) ?? (await deps.images.imageFromDesktopClipboard());
   } catch {
     return;
   }

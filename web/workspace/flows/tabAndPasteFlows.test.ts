@@ -58,7 +58,7 @@ describe('handleImagePaste', () => {
     const s = setupFlows(createDocument('Paste'));
     const { doc, addChild } = s.store.getState();
     const child = addChild(doc.rootId)!;
-    s.deps.images = { imageFromClipboard: async () => image };
+    s.deps.images = { imageFromClipboard: async () => image, imageFromDesktopClipboard: async () => null };
     return { s, rootId: doc.rootId, child };
   }
 
@@ -66,7 +66,10 @@ describe('handleImagePaste', () => {
     const { s, child } = withTwoTopics();
     s.store.getState().select(child);
     const decoding = deferred<NodeImage | null>();
-    s.deps.images = { imageFromClipboard: () => decoding.promise };
+    s.deps.images = {
+      imageFromClipboard: () => decoding.promise,
+      imageFromDesktopClipboard: async () => null,
+    };
 
     const pasting = handleImagePaste(s.deps, { target: null, clipboardData: { items } });
     s.store.getState().select(null);
@@ -74,6 +77,23 @@ describe('handleImagePaste', () => {
     await pasting;
 
     expect(s.store.getState().doc.nodes[child].image).toEqual(image);
+  });
+
+  it.each([
+    ['the event', image, null, image],
+    ["the desktop's clipboard, when the event has none", null, image, image],
+    ['neither', null, null, undefined],
+  ])('takes the image of %s', async (_name, fromEvent, fromDesktop, stored) => {
+    const { s, child } = withTwoTopics();
+    s.store.getState().select(child);
+    const asked: string[] = [];
+    s.deps.images = {
+      imageFromClipboard: async () => (asked.push('event'), fromEvent),
+      imageFromDesktopClipboard: async () => (asked.push('desktop'), fromDesktop),
+    };
+    await handleImagePaste(s.deps, { target: null, clipboardData: { items } });
+    expect(s.store.getState().doc.nodes[child].image).toEqual(stored);
+    expect(asked).toEqual(fromEvent ? ['event'] : ['event', 'desktop']);
   });
 
   it.each([

@@ -13,8 +13,12 @@
   // Taken out of the page's reach before any page script runs; without it, bytes go on the channel.
   var port = typeof window.__SHELL_BYTES_PORT__ === 'function' ? window.__SHELL_BYTES_PORT__ : null;
   delete window.__SHELL_BYTES_PORT__;
-  // Commands whose result is the bytes of a file.
-  var BYTES_REPLY = { 'plugin:fs|read_file': true, 'plugin:fs|read_text_file': true };
+  // Commands whose result is the bytes of a file or an image.
+  var BYTES_REPLY = {
+    'plugin:fs|read_file': true,
+    'plugin:fs|read_text_file': true,
+    'plugin:clipboard|read_image': true,
+  };
 
   function isRaw(value) {
     return value instanceof ArrayBuffer || ArrayBuffer.isView(value);

@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "clipboard_gtk.h"
 #include "file_dialogs_gtk.h"
 #include "missing_runtime_dialog.h"
 #include "platform/gtk/webview_module.h"
@@ -44,6 +45,7 @@ class GtkDesktop : public Desktop {
  public:
   FileDialogs& dialogs() override { return dialogs_; }
   SecretStore& secrets() override { return secrets_; }
+  Clipboard& clipboard() override { return clipboard_; }
   bridge::Executor workers() override { return workerPool(); }
   bridge::Executor serialWorker() override { return platform::serialWorker(); }
   void onMainThread(std::function<void()> job) override { platform::onMainThread(std::move(job)); }
@@ -89,6 +91,7 @@ class GtkDesktop : public Desktop {
  private:
   GtkFileDialogs dialogs_;
   LibsecretStore secrets_;
+  GtkClipboardReader clipboard_;
   WebviewModule* module_ = nullptr;
 };
 

@@ -49,6 +49,7 @@ function recordingFlows(calls: string[]): EditorFlows {
     loadSample: record('loadSample'),
     loadStress: record('loadStress'),
     handleImagePaste: recordAsync('handleImagePaste'),
+    readDesktopClipboardText: async () => null,
     requestLink: record('requestLink'),
     insertLink: record('insertLink'),
   };

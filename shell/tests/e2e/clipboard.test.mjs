@@ -1,0 +1,146 @@
+// Paste and copy in the desktop program with the real X clipboard, owned by another program (xclip), and
+// real key events: the web view hands a paste over without images or the X text formats.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { Shell, keys, waitFor } from './driver.mjs';
+
+let shell;
+let main;
+let dir;
+let owner = null;
+
+// Another program owns the clipboard and offers `data` under the one format `target` only.
+async function offer(target, data) {
+  owner?.kill();
+  const file = join(dir, 'offered');
+  writeFileSync(file, data);
+  owner = spawn('xclip', ['-quiet', '-selection', 'clipboard', '-t', target, '-i', file], {
+    stdio: 'ignore',
+  });
+  await waitFor(`the clipboard to offer ${target}`, () => {
+    try {
+      return execFileSync('xclip', ['-selection', 'clipboard', '-o', '-t', 'TARGETS'], {
+        encoding: 'utf8',
+        timeout: 2000,
+      }).includes(target);
+    } catch {
+      return false;
+    }
+  });
+}
+
+const readClipboard = () =>
+  execFileSync('xclip', ['-selection', 'clipboard', '-o', '-t', 'UTF8_STRING'], {
+    encoding: 'utf8',
+    timeout: 5000,
+  });
+
+// A child topic of the sample, selected alone, and what the page shows and stores of it.
+async function selectTopic() {
+  const id = await shell.exec(`const box = [...document.querySelectorAll('.qv-node')].find(
+      (b) => !b.classList.contains('is-root') && b.querySelector('.qv-node__text').textContent.trim() !== '');
+    box.dispatchEvent(new PointerEvent('pointerdown', { bubbles: true, button: 0 }));
+    box.dispatchEvent(new PointerEvent('pointerup', { bubbles: true, button: 0 }));
+    return box.getAttribute('data-node-id');`);
+  await waitFor('the selection', () =>
+    shell.exec(
+      `return document.querySelector('.qv-node[data-node-id="${id}"]').classList.contains('is-selected')`,
+    ),
+  );
+  return id;
+}
+
+const topic = (id) =>
+  shell.exec(`const box = document.querySelector('.qv-node[data-node-id="${id}"]');
+    const img = box.querySelector('img');
+    return { text: box.querySelector('.qv-node__text').textContent, image: img ? img.getAttribute('src').split(',')[0] : null,
+             editing: box.classList.contains('is-editing') };`);
+
+before(async () => {
+  dir = mkdtempSync(join(tmpdir(), 'sorvia-clipboard-'));
+  shell = await new Shell().start();
+  main = await shell.mainWindow();
+  await waitFor('the map', () => shell.exec("return !!document.querySelector('.qv-node.is-root')"));
+  await sleep(1000);
+});
+
+after(async () => {
+  owner?.kill();
+  await shell?.stop();
+});
+
+test('the page reads the clipboard only inside a paste the user pressed', async () => {
+  await offer('UTF8_STRING', 'secret');
+  const got = await shell.invoke('plugin:clipboard|read_text');
+  assert.deepEqual(got, { ok: false, e: 'the clipboard is read only inside a paste the user pressed' });
+});
+
+test('an image on the clipboard goes onto the selected topic as one undoable step', async () => {
+  // The page's own encoder makes the JPEG, so no image file needs to ship with the tests.
+  const jpeg = await shell.exec(`const c = document.createElement('canvas'); c.width = 30; c.height = 20;
+    const g = c.getContext('2d'); g.fillStyle = '#c33'; g.fillRect(0, 0, 30, 20);
+    return c.toDataURL('image/jpeg').split(',')[1];`);
+  const png = await shell.exec(`const c = document.createElement('canvas'); c.width = 24; c.height = 16;
+    c.getContext('2d').fillRect(0, 0, 8, 8); return c.toDataURL('image/png').split(',')[1];`);
+  for (const [target, base64, stored] of [
+    ['image/png', png, 'data:image/png;base64'],
+    ['image/jpeg', jpeg, 'data:image/jpeg;base64'],
+  ]) {
+    const id = await selectTopic();
+    const before = await topic(id);
+    assert.equal(before.image, null);
+    await offer(target, Buffer.from(base64, 'base64'));
+    keys(main, 'ctrl+v');
+    const after = await waitFor(`the ${target} on the topic`, async () => {
+      const t = await topic(id);
+      return t.image ? t : null;
+    });
+    assert.deepEqual(after, { ...before, image: stored });
+    keys(main, 'ctrl+z');
+    await waitFor('the image undone', async () => (await topic(id)).image === null);
+  }
+});
+
+test("the clipboard's text reaches the topic's field under every usual text format, and copy reaches the clipboard", async () => {
+  const id = await selectTopic();
+  const original = (await topic(id)).text;
+  for (const [target, key, pasted] of [
+    ['UTF8_STRING', 'ctrl+v', ' café'],
+    ['STRING', 'shift+Insert', ' à la carte'],
+    ['text/plain;charset=utf-8', 'ctrl+v', ' naïve'],
+    // Without a charset the toolkit reads the bytes as Latin-1, as X programs agree.
+    ['text/plain', 'shift+Insert', ' plain'],
+  ]) {
+    await offer(target, target === 'STRING' ? Buffer.from(pasted, 'latin1') : pasted);
+    keys(main, 'F2');
+    await waitFor('the edit', async () => (await topic(id)).editing);
+    keys(main, 'End', key);
+    await waitFor(`the text under ${target}`, async () => (await topic(id)).text.endsWith(pasted));
+    keys(main, 'Return');
+    const stored = await waitFor('the stored text', async () => {
+      const t = await topic(id);
+      return t.editing ? null : t.text;
+    });
+    assert.equal(stored, `${original}${pasted}`, `${target} with ${key}`);
+    keys(main, 'ctrl+z');
+    await waitFor('the text undone', async () => (await topic(id)).text === original);
+  }
+
+  // The field opens with its whole text selected.
+  for (const key of ['ctrl+c', 'ctrl+x']) {
+    await offer('UTF8_STRING', 'something else');
+    keys(main, 'F2');
+    await waitFor('the edit', async () => (await topic(id)).editing);
+    keys(main, key);
+    await waitFor(`${key} on the clipboard`, () => readClipboard() === original);
+    keys(main, 'Escape');
+    await waitFor('the edit ended', async () => !(await topic(id)).editing);
+    keys(main, 'ctrl+z');
+    await waitFor('the text as before', async () => (await topic(id)).text === original);
+  }
+});
