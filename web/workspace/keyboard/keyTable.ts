@@ -17,9 +17,10 @@ import { primaryTopic } from '../commands/scopes';
  * its command is no one else's either.
  */
 export function resolveKey(commands: readonly Command[], press: KeyPress, editor: Editor): Command | null {
+  let covered: boolean | undefined;
   let primary: boolean | undefined;
   const gates: KeyGates = {
-    dialogOpen: () => dialogOpen(editor.ui.getState()),
+    dialogOpen: () => (covered ??= dialogOpen(editor.ui.getState())),
     hasPrimaryTopic: () => (primary ??= primaryTopic(editor) !== null),
   };
   for (const command of commands) {
