@@ -1,11 +1,12 @@
 import './CanvasView.css';
-import { useLayoutEffect, useMemo, useRef } from 'react';
+import { useCallback, useLayoutEffect, useMemo, useRef } from 'react';
 import type { PointerEvent as ReactPointerEvent } from 'react';
 import { useStore } from 'zustand';
 import { getPalette } from '../layout';
 import { MemoConnectorLayer } from './connectors/ConnectorLayer';
 import { useCanvasDrag } from './drag/useCanvasDrag';
 import type { CanvasState } from './editor/canvasStore';
+import { dialogOpen } from './editor/uiStore';
 import { useCanvasState, useEditor } from './editor/EditorContext';
 import { MemoNodeLayer } from './node/NodeLayer';
 import { MemoPerfHud } from './perf/PerfHud';
@@ -36,7 +37,8 @@ export function CanvasView() {
   const palette = useMemo(() => getPalette(doc.theme?.palette), [doc.theme?.palette]);
   const startNodeDrag = useCanvasDrag();
   const { ref, el } = useViewportElement();
-  const { isPanning } = usePanZoomGestures(el, editor.view.zoomAt, editor.view.panBy);
+  const covered = useCallback(() => dialogOpen(editor.ui.getState()), [editor]);
+  const { isPanning } = usePanZoomGestures(el, editor.view.zoomAt, editor.view.panBy, covered);
   const canvasRef = useRef<HTMLDivElement>(null);
 
   // The view moves the canvas as one composited transform, written here rather than by a redraw.

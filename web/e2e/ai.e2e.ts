@@ -244,6 +244,107 @@ describe('the assistant in the browser', () => {
   });
 });
 
+/**
+ * The control that has the focus, the colour of the ring drawn round it (the widest plain shadow spread 2 px
+ * or more beyond it, or an outline that wide), and which other controls of the popover show a ring.
+ */
+const focusState = (page: Page) =>
+  page.evaluate(() => {
+    const ringOf = (el: Element): string | null => {
+      const style = getComputedStyle(el);
+      if (style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2) return style.outlineColor;
+      const shadows = style.boxShadow.matchAll(/(rgba?\([^)]*\)) 0px 0px 0px ([\d.]+)px/g);
+      const widest = [...shadows].sort((x, y) => Number(y[2]) - Number(x[2]))[0];
+      return widest && Number(widest[2]) >= 2 ? widest[1] : null;
+    };
+    const nameOf = (el: Element) =>
+      (
+        el.querySelector('.qv-ai-popover__action-title')?.textContent ??
+        el.getAttribute('aria-label') ??
+        el.getAttribute('placeholder') ??
+        el.textContent ??
+        ''
+      ).trim();
+    const active = document.activeElement!;
+    const others = Array.from(document.querySelectorAll('.qv-ai-popover :is(button, input)'));
+    return {
+      name: nameOf(active),
+      inPopover: active.closest('.qv-ai-popover') !== null,
+      nowhere: active === document.body,
+      ring: ringOf(active),
+      othersWithRing: others.filter((el) => el !== active && ringOf(el) !== null).map(nameOf),
+      background: getComputedStyle(document.querySelector('.qv-ai-popover')!).backgroundColor,
+    };
+  });
+
+/** WCAG contrast of two "rgb(r, g, b)" colours. */
+function contrast(a: string, b: string): number {
+  const luminance = (rgb: string) => {
+    const [r, g, bl] = (rgb.match(/[\d.]+/g) ?? []).slice(0, 3).map((v) => {
+      const c = Number(v) / 255;
+      return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+}
+
+describe('the focus in the assistant', () => {
+  it.each(['light', 'dark'] as const)(
+    'shows on each control Tab reaches, in the %s theme',
+    async (scheme) => {
+      const page = await start({ colorScheme: scheme });
+      expect(await page.evaluate(() => document.documentElement.getAttribute('data-theme'))).toBe(
+        scheme === 'dark' ? 'dark' : null,
+      );
+      await configure(page, server.endpoint('topics'));
+      await openAssistantOn(page);
+
+      const stops: Array<Awaited<ReturnType<typeof focusState>>> = [];
+      const tabTo = async (name: string) => {
+        for (let i = 0; i < 12; i++) {
+          const state = await focusState(page);
+          // The pressed button of a view that went away leaves the focus nowhere until the next Tab.
+          if (!state.nowhere) stops.push(state);
+          if (state.name === name) return;
+          await page.keyboard.press('Tab');
+        }
+        throw new Error(`Tab never reached ${name}`);
+      };
+      // The four actions and the close button; then each view's own controls, entered by keys.
+      await tabTo('Close');
+      await tabTo('Generate');
+      await page.keyboard.press('Space');
+      await expect.poll(async () => (await focusState(page)).name).toBe('e.g. List five risks of this plan');
+      await tabTo('← Back');
+      await page.keyboard.press('Enter');
+      await tabTo('Rewrite');
+      await page.keyboard.press('Enter');
+      await page.locator('.qv-ai-popover__rewrite').waitFor();
+      await tabTo('Casual');
+      await tabTo('Rewrite');
+
+      expect([...new Set(stops.map((s) => s.name))].sort()).toEqual(
+        [
+          ...['Close', 'Expand', 'Generate', 'Summarize', 'Rewrite', 'e.g. List five risks of this plan'],
+          ...['← Back', 'Concise', 'Formal', 'Casual'],
+        ].sort(),
+      );
+      for (const stop of stops) {
+        expect({ name: stop.name, inPopover: stop.inPopover, others: stop.othersWithRing }).toEqual({
+          name: stop.name,
+          inPopover: true,
+          others: [],
+        });
+        expect(stop.ring, stop.name).not.toBeNull();
+        // Plainly visible on the box: the contrast asked of the parts of a control.
+        expect(contrast(stop.ring!, stop.background), stop.name).toBeGreaterThanOrEqual(3);
+      }
+    },
+  );
+});
+
 describe('the key', () => {
   it('appears nowhere but in the password field after a whole session', async () => {
     const page = await start({ answerDialogs: 'accept' });

@@ -7,6 +7,10 @@ const session = editorSession();
 
 const selectedTexts = (page: Page) => page.locator('.qv-node.is-selected .qv-node__text').allTextContents();
 const boxCount = (page: Page) => page.locator('.qv-node').count();
+const tabCount = (page: Page) => page.locator('.qv-tab').count();
+/** Once what a key changed would have been drawn: for checks that nothing changed. */
+const afterDrawing = (page: Page) =>
+  page.evaluate(() => new Promise((done) => requestAnimationFrame(() => setTimeout(done, 50))));
 const editing = (page: Page) => page.locator('.qv-node.is-editing').count();
 
 describe('the key table', () => {
@@ -84,6 +88,32 @@ describe('the key table', () => {
     await expect.poll(() => viewState(page)).toEqual(fitted);
   });
 
+  it('opens a tab with Ctrl+Alt+T, from a text field too, and closes one per press of Ctrl+Alt+W', async () => {
+    const { page } = await session.start();
+    await page.keyboard.press('Control+f');
+    await expect.poll(() => page.evaluate(() => document.activeElement?.tagName)).toBe('INPUT');
+    for (const expected of [2, 3]) {
+      await page.keyboard.press('Control+Alt+t');
+      await expect.poll(() => tabCount(page)).toBe(expected);
+      // The new map's central topic is being edited; Escape leaves its field.
+      await expect.poll(() => editing(page)).toBe(1);
+      await page.keyboard.press('Escape');
+    }
+
+    // Held down, the key repeats: still only the active tab closes.
+    await page.keyboard.down('Control');
+    await page.keyboard.down('Alt');
+    for (let i = 0; i < 4; i++) await page.keyboard.down('w');
+    await page.keyboard.up('w');
+    await page.keyboard.up('Alt');
+    await page.keyboard.up('Control');
+    await expect.poll(() => tabCount(page)).toBe(2);
+    await afterDrawing(page);
+    expect(await tabCount(page)).toBe(2);
+    await page.keyboard.press('Control+Alt+w');
+    await expect.poll(() => tabCount(page)).toBe(1);
+  });
+
   it('collapses and expands the selected topic with Ctrl+.', async () => {
     const { page } = await session.start();
     const before = await boxCount(page);
@@ -116,7 +146,7 @@ const DIALOGS: Array<[string, (page: Page) => Promise<void>]> = [
 ];
 
 describe('keys behind an open dialog', () => {
-  it.each(DIALOGS)('leave the map behind %s as it was', async (_, open) => {
+  it.each(DIALOGS)('leave the map and its tab behind %s as they were', async (_, open) => {
     const { page } = await session.start();
     // An edit to undo, and a selected topic for the keys to act on.
     await topic(page, 'Operations').click();
@@ -127,7 +157,17 @@ describe('keys behind an open dialog', () => {
     const before = await outlineTree(page);
 
     await open(page);
-    await page.locator('.qv-modal').first().waitFor();
+    const dialog = page.locator('.qv-modal').first();
+    await dialog.waitFor();
+    // The tab keys leave the tab the dialog shows alone.
+    const shown = await dialog.textContent();
+    for (const key of ['Control+Alt+t', 'Control+Alt+w']) await page.keyboard.press(key);
+    await afterDrawing(page);
+    expect([await tabCount(page), await dialog.textContent(), await focusInDialog(page)]).toEqual([
+      1,
+      shown,
+      true,
+    ]);
     await page.keyboard.type('Suggest hotels');
     for (const key of ['F2', 'Delete', 'Backspace', 'Enter', 'Control+z', 'Tab'])
       await page.keyboard.press(key);

@@ -41,7 +41,9 @@ export function useDialogFocus(
     openBoxes.push(box);
     if (!box.contains(document.activeElement)) {
       const first = initial === 'body' && bodyRef.current ? controlsIn(bodyRef.current)[0] : undefined;
-      (first ?? box).focus({ preventScroll: true });
+      // A control the dialog picked shows that it has the keyboard, even when a click opened the dialog.
+      if (first) first.focus({ preventScroll: true, focusVisible: true } as FocusOptions);
+      else box.focus({ preventScroll: true });
     }
 
     const onKeyDown = (event: KeyboardEvent) => {

@@ -16,11 +16,12 @@ export interface KeyChord {
 }
 
 /**
- * Where a command's keys act: anywhere; on the map (outside text fields, and with no dialog over the
- * map); on the map's primary topic. The registry lists commands by scope, and the first command whose
- * scope a key press does not meet ends the handling: these are the key table's gates.
+ * Where a command's keys act: anywhere; outside dialogs (text fields included, but not while a dialog
+ * covers the map); on the map (outside text fields, and with no dialog over the map); on the map's
+ * primary topic. The registry lists commands by scope, and the first command whose scope a key press
+ * does not meet ends the handling: these are the key table's gates.
  */
-export type KeyScope = 'anywhere' | 'map' | 'primaryTopic';
+export type KeyScope = 'anywhere' | 'outsideDialogs' | 'map' | 'primaryTopic';
 
 /** What the gates read besides the key's target; each is asked at most once per key. */
 export interface KeyGates {
@@ -53,6 +54,8 @@ export interface Command {
   available?(editor: Editor, target: KeyTargetKind): boolean;
   /** False where the key's own default must still happen. */
   preventDefault?: boolean;
+  /** False where a held key acts on its first key-down only: one press, one change. */
+  repeats?: boolean;
   run(editor: Editor, input: CommandInput): void;
   /** Listed in the command palette, in `order` within the fixed list. */
   palette?: { group: PaletteGroup; order: number };
@@ -67,6 +70,8 @@ export interface KeyPress {
   metaKey: boolean;
   shiftKey: boolean;
   altKey: boolean;
+  /** The key is held down and this key-down is one of its repeats. */
+  repeat: boolean;
   target: KeyTargetKind;
 }
 
@@ -112,7 +117,9 @@ export function shortcutText(command: Command): string | undefined {
 /** Whether a key typed into `target` meets the scope. */
 export function scopeMet(scope: KeyScope, target: KeyTargetKind, gates: KeyGates): boolean {
   if (scope === 'anywhere') return true;
-  if (isFieldKind(target) || gates.dialogOpen()) return false;
+  if (gates.dialogOpen()) return false;
+  if (scope === 'outsideDialogs') return true;
+  if (isFieldKind(target)) return false;
   return scope === 'map' || gates.hasPrimaryTopic();
 }
 

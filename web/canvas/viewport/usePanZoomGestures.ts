@@ -11,12 +11,14 @@ function startsOnTopic(target: EventTarget | null): boolean {
 
 /**
  * Wheel, pointer and Space input on the viewport element, turned into view operations.
- * Nothing is bound while `element` is absent.
+ * Nothing is bound while `element` is absent. While `covered` says a dialog lies over the map, Space
+ * belongs to the dialog's focused control and does not arm the pan.
  */
 export function usePanZoomGestures(
   element: HTMLElement | null,
   zoomAt: (x: number, y: number, factor: number) => void,
   panBy: (dx: number, dy: number) => void,
+  covered: () => boolean = () => false,
 ): { isPanning: boolean } {
   const [isPanning, setIsPanning] = useState(false);
 
@@ -76,7 +78,7 @@ export function usePanZoomGestures(
     };
 
     const onKeyDown = (e: KeyboardEvent) => {
-      if (e.code !== 'Space' || isEditableTarget(e.target)) return;
+      if (e.code !== 'Space' || isEditableTarget(e.target) || covered()) return;
       spaceHeld = true;
       document.body.style.cursor = 'grab';
       e.preventDefault();
@@ -106,7 +108,7 @@ export function usePanZoomGestures(
       if (spaceHeld) document.body.style.cursor = '';
       setIsPanning(false);
     };
-  }, [element, zoomAt, panBy]);
+  }, [element, zoomAt, panBy, covered]);
 
   return { isPanning };
 }

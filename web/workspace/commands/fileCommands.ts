@@ -9,7 +9,8 @@ export const newTabCommand: Command = {
   id: 'new-tab',
   title: 'shortcuts.newTab',
   keys: [{ key: 't', ctrl: true, alt: true }],
-  scope: 'anywhere',
+  // Not behind a dialog: what the dialog shows would silently become the new map.
+  scope: 'outsideDialogs',
   run: newDocument,
   help: { group: 'file', order: 2 },
 };
@@ -19,7 +20,9 @@ export const closeTabCommand: Command = {
   title: 'shortcuts.closeTab',
   hint: 'shortcuts.closeTabHint',
   keys: [{ key: 'w', ctrl: true, alt: true }],
-  scope: 'anywhere',
+  scope: 'outsideDialogs',
+  // Held down, it would close the next tab and the one after that.
+  repeats: false,
   run: (editor) => editor.flows.closeActiveTab(),
   help: { group: 'file', order: 3 },
 };

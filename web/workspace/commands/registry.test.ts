@@ -75,7 +75,8 @@ describe('a new command', () => {
       palette: { group: 'view', order: 17 },
       help: { group: 'view', order: 5 },
     };
-    const commands = [...COMMANDS.slice(0, 8), extra, ...COMMANDS.slice(8)];
+    const firstOnMap = COMMANDS.findIndex((c) => c.scope === 'map');
+    const commands = [...COMMANDS.slice(0, firstOnMap), extra, ...COMMANDS.slice(firstOnMap)];
     const editor = testEditor({ commands });
     const press = {
       key: 'Q',
@@ -83,6 +84,7 @@ describe('a new command', () => {
       metaKey: false,
       shiftKey: false,
       altKey: true,
+      repeat: false,
       target: 'other' as const,
     };
     resolveKey(commands, press, editor)?.run(editor, { via: 'key', shiftKey: false });

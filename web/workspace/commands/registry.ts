@@ -1,6 +1,6 @@
 // Every command of the editor, in the key table's match order: the first command whose keys match a
 // key press acts. Commands are grouped by the scope of their keys; the first command whose scope the
-// press does not meet ends the handling (typing in a field or a dialog over the map, then having no
+// press does not meet ends the handling (a dialog over the map, then typing in a field, then having no
 // primary topic).
 import type { Command } from '../../canvas/editor/command';
 import {
@@ -46,16 +46,17 @@ import {
 } from './viewCommands';
 
 export const COMMANDS: readonly Command[] = [
-  // Anywhere, text fields included.
+  // Anywhere, text fields and dialogs included.
   commandPaletteCommand,
   searchCommand,
   shortcutsCommand,
   historyCommand,
   aiSettingsCommand,
   aiAssistCommand,
+  escapeCommand,
+  // Text fields included, but not while a dialog covers the map.
   newTabCommand,
   closeTabCommand,
-  escapeCommand,
   // Outside text fields, with no dialog over the map.
   selectAllCommand,
   undoCommand,

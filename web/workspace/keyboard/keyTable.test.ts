@@ -11,7 +11,10 @@ import { createDocStore } from '../../model';
 import { COMMANDS } from '../commands/registry';
 import { resolveKey } from './keyTable';
 
-/** "Ctrl+Shift+Z" style chord; "Meta" stands for Cmd. The last part is the key value as the browser gives it. */
+/**
+ * "Ctrl+Shift+Z" style chord; "Meta" stands for Cmd, "Held" for a repeat of a key held down. The last
+ * part is the key value as the browser gives it.
+ */
 function chord(spec: string, target: KeyTargetKind = 'other'): KeyPress {
   const parts =
     spec === '+' ? ['+'] : spec.endsWith('++') ? [...spec.slice(0, -2).split('+'), '+'] : spec.split('+');
@@ -23,6 +26,7 @@ function chord(spec: string, target: KeyTargetKind = 'other'): KeyPress {
     metaKey: mods.has('Meta'),
     shiftKey: mods.has('Shift'),
     altKey: mods.has('Alt'),
+    repeat: mods.has('Held'),
     target,
   };
 }
@@ -77,6 +81,11 @@ describe('key table by target kind', () => {
     ['Ctrl+Alt+j', '-', '-', '-'],
     ['Ctrl+Alt+t', 'new-tab!', 'new-tab!', 'new-tab!'],
     ['Ctrl+Alt+w', 'close-tab!', 'close-tab!', 'close-tab!'],
+    // A held key repeats its row, but one press closes one tab.
+    ['Held+Ctrl+Alt+t', 'new-tab!', 'new-tab!', 'new-tab!'],
+    ['Held+Ctrl+Alt+w', '-', '-', '-'],
+    ['Held+Delete', 'delete!', '-', '-'],
+    ['Held+ArrowLeft', 'nav-left!', '-', '-'],
     ['Ctrl+a', 'select-all!', '-', '-'],
     ['Ctrl+z', 'undo!', '-', '-'],
     ['Ctrl+Alt+z', 'undo!', '-', '-'],
@@ -120,7 +129,7 @@ describe('key table by target kind', () => {
   });
 
   it('lists the commands by the scope of their keys, so each gate ends the search where it stands', () => {
-    const rank = { anywhere: 0, map: 1, primaryTopic: 2 };
+    const rank = { anywhere: 0, outsideDialogs: 1, map: 2, primaryTopic: 3 };
     const scopes = COMMANDS.filter((c) => c.keys).map((c) => rank[c.scope ?? 'anywhere']);
     expect(scopes).toEqual([...scopes].sort((a, b) => a - b));
     expect(new Set(COMMANDS.map((c) => c.id)).size).toBe(COMMANDS.length);
@@ -128,7 +137,8 @@ describe('key table by target kind', () => {
 });
 
 describe('key table behind an open dialog', () => {
-  // Over a dialog only the rows that act in fields act, and Escape, which a dialog may share with the page.
+  // Over a dialog only the rows that toggle panels and dialogs act, and Escape, which a dialog may share
+  // with the page. No key changes the tab the dialog shows, from its fields neither.
   const acting: Array<[string, string]> = [
     ['Ctrl+k', 'command-palette!'],
     ['Ctrl+f', 'search!'],
@@ -136,10 +146,9 @@ describe('key table behind an open dialog', () => {
     ['Ctrl+Shift+H', 'history!'],
     ['Ctrl+Shift+I', 'ai-settings!'],
     ['Ctrl+j', 'ai-assist!'],
-    ['Ctrl+Alt+t', 'new-tab!'],
-    ['Ctrl+Alt+w', 'close-tab!'],
     ['Escape', 'escape'],
   ];
+  const tabKeys = ['Ctrl+Alt+t', 'Ctrl+Alt+w', 'Meta+Alt+T'];
   const onMap = [
     'Space',
     'x',
@@ -170,6 +179,11 @@ describe('key table behind an open dialog', () => {
       specs.map((spec) => [spec, outcome(spec, 'other', editor)]);
     expect(outcomes(acting.map(([spec]) => spec))).toEqual(acting);
     expect(outcomes(onMap)).toEqual(onMap.map((spec) => [spec, '-']));
+    for (const target of ['other', 'input', 'editable'] as const) {
+      expect(tabKeys.map((spec) => [spec, outcome(spec, target, editor)])).toEqual(
+        tabKeys.map((spec) => [spec, '-']),
+      );
+    }
   });
 
   it.each<UiPanel>(['commandPalette', 'search', 'outline', 'inspector'])(

@@ -13,12 +13,14 @@ import { primaryTopic } from '../commands/scopes';
 /**
  * The window's key table: the registry's commands tried in order, the first whose keys match and that is
  * available acts. The first command whose scope the press does not meet ends the search, so over an open
- * dialog only the keys that act in text fields (and Escape) act.
+ * dialog only the keys that toggle panels and dialogs (and Escape) act. A held key that must not repeat
+ * its command is no one else's either.
  */
 export function resolveKey(commands: readonly Command[], press: KeyPress, editor: Editor): Command | null {
+  let covered: boolean | undefined;
   let primary: boolean | undefined;
   const gates: KeyGates = {
-    dialogOpen: () => dialogOpen(editor.ui.getState()),
+    dialogOpen: () => (covered ??= dialogOpen(editor.ui.getState())),
     hasPrimaryTopic: () => (primary ??= primaryTopic(editor) !== null),
   };
   for (const command of commands) {
@@ -26,7 +28,7 @@ export function resolveKey(commands: readonly Command[], press: KeyPress, editor
     if (!scopeMet(command.scope ?? 'anywhere', press.target, gates)) return null;
     if (!command.keys.some((chord) => chordMatches(chord, press))) continue;
     if (command.available && !command.available(editor, press.target)) continue;
-    return command;
+    return press.repeat && command.repeats === false ? null : command;
   }
   return null;
 }
@@ -38,6 +40,7 @@ export function keyPressOf(event: KeyboardEvent): KeyPress {
     metaKey: event.metaKey,
     shiftKey: event.shiftKey,
     altKey: event.altKey,
+    repeat: event.repeat,
     target: classifyKeyTarget(event.target),
   };
 }

@@ -1,5 +1,6 @@
 // @vitest-environment happy-dom
 import { renderHook } from '@testing-library/react';
+import { StrictMode } from 'react';
 import { describe, expect, it } from 'vitest';
 import { testEditor } from '../../canvas/editor/testing/testEditor';
 import { createDocStore, createDocument } from '../../model';
@@ -17,7 +18,8 @@ describe('useAppKeyHandler', () => {
     const store = createDocStore(createDocument('Keys'));
     const editor = testEditor({ store, commands: COMMANDS });
     const root = store.getState().doc.rootId;
-    const { unmount } = renderHook(() => useAppKeyHandler(editor));
+    // Effects run twice in development: still one listener, so one press runs a command once.
+    const { unmount } = renderHook(() => useAppKeyHandler(editor), { wrapper: StrictMode });
 
     const tab = press(document.body, { key: 'Tab' });
     const child = store.getState().doc.nodes[root].children[0];
