@@ -49,6 +49,10 @@ const PAINT_NOTE = [
 export interface DesktopFigures {
   /** From the dialog's answer reaching the page to the last drawn change of the opened map. */
   loadMs: number;
+  /** From the same start to the first frame that showed every box in the view with its text. */
+  firstDrawnMs: number;
+  /** With BENCH_TRACE=1: the open's frames and changes, ms after the dialog's answer. */
+  timeline?: string;
   /** Our map area in the window, where the peer page puts its view. */
   viewport: Rect;
   fitScale: number;
@@ -83,6 +87,8 @@ export interface PeerDesktopRequest {
 export interface PeerDesktopFigures {
   /** From the file input's change to the last drawn change of the opened map. */
   loadMs: number;
+  /** From the same start to the first frame that showed every box in the view with its text. */
+  firstDrawnMs: number;
   fitScale: number;
   oneScale: number;
   fit: ViewFigures;
@@ -192,6 +198,7 @@ export function medianPeerDesktop(runs: PeerDesktopFigures[]): PeerDesktopFigure
   return {
     ...runs[0],
     loadMs: median(runs.map((r) => r.loadMs)),
+    firstDrawnMs: median(runs.map((r) => r.firstDrawnMs)),
     fit: medianView(runs.map((r) => r.fit)),
     one: medianView(runs.map((r) => r.one)),
     load: median(runs.map((r) => r.load)),
@@ -203,6 +210,7 @@ export function medianDesktop(runs: DesktopFigures[]): DesktopFigures {
   return {
     ...runs[0],
     loadMs: median(runs.map((r) => r.loadMs)),
+    firstDrawnMs: median(runs.map((r) => r.firstDrawnMs)),
     addChildMs: median(runs.map((r) => r.addChildMs)),
     idleFrameMs: median(runs.map((r) => r.idleFrameMs)),
     fit: medianView(runs.map((r) => r.fit)),
