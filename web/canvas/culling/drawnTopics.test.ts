@@ -230,19 +230,28 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     expect(state.getState().viewport).toEqual(fitTo(back.bbox, { w: W, h: H }));
   });
 
-  it('commits the sizes of a map drawn in batches once, after its last batch', () => {
+  it('commits the sizes of boxes mounted in batches once, after the last batch', () => {
     const frames = steppedFrames();
-    const { state, canvas } = setup(5000, frames.timers);
+    const { state, canvas, view } = setup(5000, frames.timers);
+    view.fitAll();
+    view.zoomAt(W / 2, H / 2, 2);
+    vi.advanceTimersByTime(VIEW_SETTLE_MS);
+    while (frames.pending() > 0) frames.next();
+    const reported = new Set<string>(state.getState().drawnIds);
+    // Zooming back out brings in more of the band than one batch holds.
+    view.zoomAt(W / 2, H / 2, 0.5);
+    expect(frames.pending()).toBe(1);
     let commits = 0;
     state.subscribe((s, before) => {
       if (s.measuredSizes !== before.measuredSizes) commits += 1;
     });
-    const reported = new Set<string>();
+    let sent = 0;
     const reportNewBoxes = () => {
       for (const id of state.getState().drawnIds) {
         if (reported.has(id)) continue;
         reported.add(id);
         canvas.reportSize(id, 123, 45);
+        sent += 1;
       }
     };
     reportNewBoxes();
@@ -254,7 +263,8 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     expect(commits).toBe(0);
     vi.advanceTimersByTime(100);
     expect(commits).toBe(1);
-    expect(state.getState().measuredSizes.size).toBe(reported.size);
+    expect(sent).toBeGreaterThan(MOUNT_BATCH);
+    expect(state.getState().measuredSizes.size).toBe(sent);
   });
 
   it('a pan to and fro within the band from a view at rest mounts and drops nothing', () => {
