@@ -8,7 +8,8 @@
 // Options (environment): BENCH_TRACE=1 adds a performance trace of one pan and one zoom of the largest map
 // at the fit scale, by category, and of one open of every size (BENCH_KEEP_NAMES=1 keeps the page's function
 // names for its profile); BENCH_SIZES=1000,5000 and BENCH_ROUNDS=n narrow a run; BENCH_DESKTOP=0 skips the
-// desktop program; BENCH_ONLY=desktop runs the desktop program's rounds alone.
+// desktop program; BENCH_ONLY=desktop runs the desktop program's rounds alone; BENCH_PROGRAM=<path> measures
+// another build of the benchmark's program (build/bench/program/sorvia, copied away before a change).
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';

@@ -14,7 +14,8 @@ import type { Rect } from './chromium';
 import { median, type GestureFigures, type ViewFigures } from './rounds.mjs';
 
 const REPO = fileURLToPath(new URL('../..', import.meta.url));
-const BIN = join(REPO, 'build/bench/program/sorvia');
+/** BENCH_PROGRAM names another build of the benchmark's program, e.g. one kept from before a change. */
+const BIN = process.env.BENCH_PROGRAM ?? join(REPO, 'build/bench/program/sorvia');
 const CLOSER = join(REPO, 'build/shell/tests/sorvia_close_window');
 const RESULT = 'BENCH-RESULT ';
 const FAILED = 'BENCH-ERROR ';
@@ -120,10 +121,11 @@ export interface DesktopRunner {
 /** Starts the runner, or says why the desktop program cannot be measured. */
 export async function startDesktop(scratch: string): Promise<DesktopRunner | { reason: string }> {
   try {
-    execFileSync('cmake', ['--build', 'build', '--target', 'sorvia_bench_program', '-j2'], {
-      cwd: REPO,
-      stdio: ['ignore', 'ignore', 'pipe'],
-    });
+    if (process.env.BENCH_PROGRAM === undefined)
+      execFileSync('cmake', ['--build', 'build', '--target', 'sorvia_bench_program', '-j2'], {
+        cwd: REPO,
+        stdio: ['ignore', 'ignore', 'pipe'],
+      });
   } catch (error) {
     return { reason: `the benchmark's build of the program failed (make shell first): ${String(error)}` };
   }
