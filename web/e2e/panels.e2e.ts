@@ -4,6 +4,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
 import { serializeDocument } from '../model/documentJson';
+import type { MapDocument } from '../model/types';
 import { generateStress } from '../model/stress';
 import { flattenOutline } from '../panels/outline/outlineRows';
 import { emptyCanvasPoint, topic, viewState } from './editorPage';
@@ -139,6 +140,7 @@ describe('the panel columns', () => {
 });
 
 describe('a large outline', () => {
+  const ROW = 26;
   let dir = '';
   beforeAll(async () => {
     dir = await mkdtemp(join(tmpdir(), 'sorvia-outline-'));
@@ -147,28 +149,81 @@ describe('a large outline', () => {
     await rm(dir, { recursive: true, force: true });
   });
 
-  it('has a row for every shown topic of 10,000, scrolls to the last, and a pan or zoom changes none', async () => {
-    const { page } = await session.start();
-    const doc = generateStress(10_000);
-    const file = join(dir, 'stress.qvplan');
+  async function openStress(page: Page, doc: MapDocument): Promise<MapDocument> {
+    const file = join(dir, `stress-${doc.rootId}.qvplan`);
     await writeFile(file, serializeDocument(doc));
     const chooser = page.waitForEvent('filechooser');
     await page.keyboard.press('Control+o');
     await (await chooser).setFiles(file);
-    const shown = flattenOutline(doc, '').rows.map((r) => r.id);
-    await expect.poll(() => rows(page).count(), { timeout: 60_000 }).toBe(shown.length);
-    expect(await rows(page).evaluateAll((els) => els.map((el) => (el as HTMLElement).dataset.rowId))).toEqual(
-      shown,
-    );
+    return doc;
+  }
+  const rowIds = (page: Page) =>
+    rows(page).evaluateAll((els) => els.map((el) => (el as HTMLElement).dataset.rowId as string));
+  const rowOf = (page: Page, id: string) => page.locator(`.qv-outline__row[data-row-id="${id}"]`);
+  /** Where the row lies in the list's scrolled content, and whether the list's view shows it. */
+  const placeOf = (row: Locator) =>
+    row.evaluate((el) => {
+      const list = el.closest('.qv-outline__list') as HTMLElement;
+      const box = el.getBoundingClientRect();
+      const view = list.getBoundingClientRect();
+      return {
+        top: box.top - view.top + list.scrollTop,
+        inView: box.top >= view.top && box.bottom <= view.bottom,
+      };
+    });
 
+  it('fills its rows in a frame after the one that first draws an opened map', async () => {
+    const { page } = await session.start();
+    const doc = generateStress(1_000);
+    await page.evaluate((rootId) => {
+      const w = window as unknown as { frames: number; boxAt?: [number, number]; rowsAt?: number };
+      w.frames = 0;
+      const tick = () => {
+        w.frames += 1;
+        requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+      new MutationObserver(() => {
+        const rowShown = document.querySelector(`.qv-outline__row[data-row-id="${rootId}"]`) !== null;
+        if (!w.boxAt && document.querySelector(`.qv-node[data-node-id="${rootId}"]`))
+          w.boxAt = [w.frames, rowShown ? 1 : 0];
+        if (w.rowsAt === undefined && rowShown) w.rowsAt = w.frames;
+      }).observe(document.body, { subtree: true, childList: true });
+    }, doc.rootId);
+    await openStress(page, doc);
+    await rowOf(page, doc.rootId).waitFor();
+    const seen = await page.evaluate(() => {
+      const w = window as unknown as { boxAt: [number, number]; rowsAt: number };
+      return { boxFrame: w.boxAt[0], rowsWithBox: w.boxAt[1], rowsFrame: w.rowsAt };
+    });
+    expect(seen.rowsWithBox).toBe(0);
+    expect(seen.rowsFrame).toBeGreaterThan(seen.boxFrame);
+    expect(await rowIds(page)).toEqual(
+      flattenOutline(doc, '')
+        .rows.slice(0, await rows(page).count())
+        .map((r) => r.id),
+    );
+  });
+
+  it('of 10,000 topics builds the rows near its view, each at its place, more as it scrolls, none on a pan or zoom', async () => {
+    const { page } = await session.start();
+    const doc = await openStress(page, generateStress(10_000));
+    const shown = flattenOutline(doc, '').rows.map((r) => r.id);
+    await rowOf(page, doc.rootId).waitFor({ timeout: 60_000 });
+    const first = await rowIds(page);
+    expect(first.length).toBeLessThan(shown.length / 10);
+    expect(first).toEqual(shown.slice(0, first.length));
+    // The blocks not built stand in at their height: the list is as long as all its rows.
     const list = page.locator('.qv-outline__list');
-    await list.evaluate((el) => (el.scrollTop = el.scrollHeight));
-    const last = page.locator(`.qv-outline__row[data-row-id="${shown.at(-1)}"]`);
-    await expect.poll(() => last.locator('.qv-outline__text').isVisible()).toBe(true);
-    const listBox = (await list.boundingBox())!;
-    const lastBox = (await last.boundingBox())!;
-    expect(lastBox.y).toBeGreaterThanOrEqual(listBox.y);
-    expect(lastBox.y + lastBox.height).toBeLessThanOrEqual(listBox.y + listBox.height + 1);
+    expect(await list.evaluate((el) => el.scrollHeight)).toBe(shown.length * ROW + 8);
+
+    for (const index of [Math.floor(shown.length / 2), shown.length - 1]) {
+      await list.evaluate((el, top) => (el.scrollTop = top), index * ROW - 200);
+      const row = rowOf(page, shown[index]);
+      await expect.poll(() => row.locator('.qv-outline__text').isVisible()).toBe(true);
+      expect(await placeOf(row)).toEqual({ top: index * ROW, inView: true });
+    }
+    expect(await rowIds(page)).toEqual(expect.arrayContaining(first));
 
     await page.evaluate(() => {
       const w = window as unknown as { outlineChanges: number };
@@ -189,6 +244,65 @@ describe('a large outline', () => {
     expect(await page.evaluate(() => (window as unknown as { outlineChanges: number }).outlineChanges)).toBe(
       0,
     );
+  });
+
+  it('scrolls a drag held at its bottom onto rows not built when it began, and drops into one', async () => {
+    const { page } = await session.start();
+    const doc = await openStress(page, generateStress(10_000));
+    const shown = flattenOutline(doc, '').rows;
+    await rowOf(page, doc.rootId).waitFor({ timeout: 60_000 });
+    const built = await rows(page).count();
+    const leaf = (from: number) => shown.findIndex((r, i) => i >= from && r.depth > 0 && !r.hasChildren);
+    const source = shown[leaf(1)];
+    const target = shown[leaf(built + 5)];
+    expect(await rowOf(page, target.id).count()).toBe(0);
+
+    // The drag's events, sent in the page with one data transfer: each is seen where the list then is.
+    const dropped = await page.evaluate(
+      async ([sourceId, targetId]) => {
+        const list = document.querySelector('.qv-outline__list') as HTMLElement;
+        const rowAt = (id: string) => list.querySelector<HTMLElement>(`[data-row-id="${id}"]`);
+        const frame = () => new Promise((done) => requestAnimationFrame(done));
+        const transfer = new DataTransfer();
+        const send = (type: string, el: Element, clientY: number) =>
+          el.dispatchEvent(
+            new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer, clientY }),
+          );
+        send('dragstart', rowAt(sourceId) as HTMLElement, 0);
+        await frame();
+        const view = list.getBoundingClientRect();
+        // Resting in the bottom band: every frame another drag-over there, under whatever row it now is.
+        const band = view.bottom - 12;
+        for (let i = 0; i < 2000; i++) {
+          const row = rowAt(targetId)?.getBoundingClientRect();
+          if (row && row.top >= view.top && row.bottom < band - 40) break;
+          const under = document.elementFromPoint(view.left + 100, band);
+          if (under) send('dragover', under, band);
+          await frame();
+        }
+        const target = rowAt(targetId) as HTMLElement;
+        const middle = () => target.getBoundingClientRect().top + 13;
+        // Outside the band the scrolling stops; the drop goes to the row's middle where it then rests.
+        send('dragover', target, middle());
+        await frame();
+        await frame();
+        const accepted = !send('dragover', target, middle());
+        send('drop', target, middle());
+        send('dragend', rowAt(sourceId) ?? list, 0);
+        return accepted;
+      },
+      [source.id, target.id],
+    );
+    expect(dropped).toBe(true);
+    await expect
+      .poll(async () => {
+        const ids = await rowIds(page);
+        return ids[ids.indexOf(target.id) + 1];
+      })
+      .toBe(source.id);
+    const indent = async (id: string) =>
+      rowOf(page, id).evaluate((el) => Number.parseFloat((el as HTMLElement).style.paddingLeft));
+    expect((await indent(source.id)) - (await indent(target.id))).toBe(14);
   });
 });
 

@@ -6,6 +6,8 @@ import { OutlineRenameField, type RenameFieldHandlers } from './OutlineRenameFie
 
 export interface OutlineBlockViewProps {
   rows: readonly OutlineRow[];
+  /** Unbuilt, the block is an empty stand-in as tall as its rows. */
+  built: boolean;
   marks: BlockMarks;
   /** A new rename field for every start of renaming. */
   renameSession: number;
@@ -22,6 +24,11 @@ export interface OutlineBlockViewProps {
  */
 function OutlineBlockView(p: OutlineBlockViewProps) {
   const { marks } = p;
+  if (!p.built) {
+    return (
+      <div className="qv-outline__block" role="none" style={{ height: p.rows.length * OUTLINE_ROW_HEIGHT }} />
+    );
+  }
   return (
     <div
       className="qv-outline__block"
@@ -61,6 +68,8 @@ function OutlineBlockView(p: OutlineBlockViewProps) {
 }
 
 function sameBlock(a: OutlineBlockViewProps, b: OutlineBlockViewProps): boolean {
+  if (a.built !== b.built) return false;
+  if (!a.built) return a.rows.length === b.rows.length;
   return (
     sameRows(a.rows, b.rows) &&
     sameMarks(a.marks, b.marks) &&

@@ -7,8 +7,15 @@ import { createDocStore, type DocStore } from '../../model';
 import { docFrom } from '../../model/testing/fixtures';
 import type { MapDocument } from '../../model/types';
 import { OutlinePanel } from './OutlinePanel';
+import type { AfterFrame } from './useBuiltBlocks';
 
-function Harness({ store, onSelect }: { store: DocStore; onSelect: (id: string) => void }) {
+interface HarnessProps {
+  store: DocStore;
+  onSelect: (id: string) => void;
+  fillLater?: AfterFrame;
+}
+
+function Harness({ store, onSelect, fillLater }: HarnessProps) {
   const doc = useStore(store, (s) => s.doc);
   const selectedIds = useStore(store, (s) => s.selectedIds);
   const selectedId = [...selectedIds].at(-1) ?? null;
@@ -19,6 +26,7 @@ function Harness({ store, onSelect }: { store: DocStore; onSelect: (id: string) 
       selectedId={selectedId}
       actions={store.getState()}
       onSelect={onSelect}
+      fillLater={fillLater}
     />
   );
 }
@@ -36,14 +44,14 @@ let centred: string[];
 let globalKeys: string[];
 const onWindowKey = (e: KeyboardEvent) => globalKeys.push(e.key);
 
-function setup(doc: MapDocument = fixture()) {
+function setup(doc: MapDocument = fixture(), fillLater?: AfterFrame) {
   store = createDocStore(doc);
   centred = [];
   const onSelect = (id: string) => {
     store.getState().select(id);
     centred.push(id);
   };
-  const view = render(<Harness store={store} onSelect={onSelect} />);
+  const view = render(<Harness store={store} onSelect={onSelect} fillLater={fillLater} />);
   const row = (id: string) => view.container.querySelector(`[data-row-id="${id}"]`) as HTMLElement;
   const field = () => view.container.querySelector('.qv-outline__edit') as HTMLInputElement | null;
   const list = () => view.container.querySelector('.qv-outline__list') as HTMLElement;
@@ -430,10 +438,52 @@ describe('a long outline', () => {
   // A root with 799 children: more rows than a screenful, in several blocks.
   const ids = Array.from({ length: 799 }, (_, i) => `n${i}`);
   const longDoc = (): MapDocument => docFrom({ R: ids });
+  const ROW = 26;
+  /** Rows drawn, and the height of the blocks standing in for the others. */
+  const drawn = (view: ReturnType<typeof setup>) => {
+    let standIns = 0;
+    for (const block of view.container.querySelectorAll<HTMLElement>('.qv-outline__block'))
+      if (!block.querySelector('.qv-outline__row')) standIns += Number.parseFloat(block.style.height);
+    return { rows: view.rowIds(), standIns };
+  };
 
-  it('has a row for every shown topic, in order, also far below the visible part', () => {
+  it('draws the rows near the view; the others stand in at their height until a scroll nears them', () => {
     const view = setup(longDoc());
-    expect(view.rowIds()).toEqual(['R', ...ids]);
+    // The test window is 768 px tall: its rows and as many again, in whole blocks.
+    const first = drawn(view);
+    expect(first.rows.length).toBeGreaterThanOrEqual(Math.ceil((2 * 768) / ROW));
+    expect(first.rows.length).toBeLessThan(400);
+    expect(first.rows).toEqual(['R', ...ids].slice(0, first.rows.length));
+    expect(first.standIns).toBe((800 - first.rows.length) * ROW);
+
+    view.list().scrollTop = 700 * ROW;
+    fireEvent.scroll(view.list());
+    const scrolled = drawn(view);
+    expect(scrolled.rows).toContain('n699');
+    expect(scrolled.rows).toEqual(expect.arrayContaining(first.rows));
+    expect(scrolled.standIns).toBe((800 - scrolled.rows.length) * ROW);
+  });
+
+  type Setup = ReturnType<typeof setup>;
+  it.each<[string, (view: Setup) => string, (view: Setup, far: string) => void]>([
+    ['selected elsewhere', () => 'n700', (_view, far) => act(() => state().select(far))],
+    [
+      'reached by the arrow keys',
+      // The row after the last one drawn.
+      (view) => ids[ids.indexOf(view.rowIds().at(-1) as string) + 1],
+      (view, far) => {
+        const before = ids[ids.indexOf(far) - 1];
+        act(() => state().select(before));
+        fireEvent.keyDown(view.row(before), { key: 'ArrowDown' });
+        expect(document.activeElement).toBe(view.row(far));
+      },
+    ],
+  ])('draws a far row at once when it is %s', (_how, farRow, ask) => {
+    const view = setup(longDoc());
+    const far = farRow(view);
+    expect(view.row(far)).toBeNull();
+    ask(view, far);
+    expect(view.row(far)?.className).toContain('is-active');
   });
 
   it('an arrow key on the last rows selects the next one and gives it the focus', () => {
@@ -463,5 +513,53 @@ describe('a long outline', () => {
     expect(document.activeElement).toBe(moved);
     expect(moved.value).toBe('moved out');
     expect([moved.selectionStart, moved.selectionEnd]).toEqual([3, 3]);
+  });
+});
+
+describe('a map new to the panel', () => {
+  /** The frames that have not gone by yet, each with the tasks that wait for it. */
+  function frames() {
+    const waiting: (() => void)[] = [];
+    return {
+      later: (task: () => void) => void waiting.push(task),
+      pass: () => act(() => waiting.splice(0).forEach((task) => task())),
+    };
+  }
+  const other = (): MapDocument => ({ ...docFrom({ X: ['Y', 'Z'] }), id: 'doc_other' });
+
+  // The count of topics (hidden ones too) shows at once.
+  it.each<[string, () => void, string[], number]>([
+    ['shown first', () => undefined, ['R', 'A', 'A1', 'A2', 'B', 'C', 'F', 'F1'], 9],
+    ['opened in a tab', () => act(() => state().openTab(other())), ['X', 'Y', 'Z'], 3],
+    ['loaded into the tab', () => act(() => state().loadDoc(other())), ['X', 'Y', 'Z'], 3],
+  ])('shows no row until the frame that draws it has gone by: %s', (_how, arrive, rows, count) => {
+    const frame = frames();
+    const view = setup(fixture(), frame.later);
+    if (rows[0] !== 'R') {
+      frame.pass();
+      arrive();
+    }
+    expect(view.rowIds()).toEqual([]);
+    expect(view.container.querySelector('.qv-outline__count')?.textContent).toBe(String(count));
+    const standIns = [...view.container.querySelectorAll<HTMLElement>('.qv-outline__block')];
+    expect(standIns.reduce((sum, el) => sum + Number.parseFloat(el.style.height), 0)).toBe(rows.length * 26);
+    frame.pass();
+    expect(view.rowIds()).toEqual(rows);
+  });
+
+  it('shows an edit of the map shown, a tab switched back to after a frame, and a selection made meanwhile at once', () => {
+    const frame = frames();
+    const view = setup(fixture(), frame.later);
+    frame.pass();
+    act(() => void state().addChild('B'));
+    expect(view.rowIds()).toHaveLength(9);
+
+    act(() => state().openTab(other()));
+    frame.pass();
+    act(() => state().switchTab('doc_fixture'));
+    expect(view.rowIds()).toEqual([]);
+    act(() => state().select('A2'));
+    expect(view.rowIds()).toHaveLength(9);
+    expect(view.row('A2').className).toContain('is-active');
   });
 });

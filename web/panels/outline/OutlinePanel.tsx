@@ -7,9 +7,11 @@ import type { MapDocument } from '../../model/types';
 import { indentMove, outdentMove, rowClick, type DropPlan, type TopicMove } from './outlineMoves';
 import { flattenOutline, rowAfterSubtree, type OutlineRows } from './outlineRows';
 import { blockMarks, outlineBlocks } from './outlineBlocks';
+import { blockKeyAt } from './blockReach';
 import { MemoOutlineBlockView } from './OutlineBlockView';
 import type { RenameFieldHandlers } from './OutlineRenameField';
 import { FLOATING_DROP_ID, useOutlineDrag } from './useOutlineDrag';
+import { useBuiltBlocks, type AfterFrame } from './useBuiltBlocks';
 import './OutlinePanel.css';
 
 export type OutlineActions = Pick<
@@ -34,6 +36,8 @@ export interface OutlinePanelProps {
   actions: OutlineActions;
   /** A plain click or an arrow-key move: the root selects the topic and centres the canvas on it. */
   onSelect: (id: string) => void;
+  /** Given, a map new to the panel shows its rows only after the frame that first draws it. */
+  fillLater?: AfterFrame;
 }
 
 interface RenameState {
@@ -306,6 +310,16 @@ export function OutlinePanel(props: OutlinePanelProps) {
 
   const dragged = useMemo(() => new Set(drag?.ids ?? []), [drag?.ids]);
   const dropTarget = drag?.target ?? null;
+
+  // The rows asked for are drawn whether or not the list's view is near them; a row given the focus is the
+  // selection's or the renamed one.
+  const asked = new Set<string>();
+  for (const id of [selectedId, rename?.id, dropTarget?.kind === 'row' ? dropTarget.id : null]) {
+    const index = id == null ? undefined : outline.indexOf.get(id);
+    const key = index === undefined ? undefined : blockKeyAt(blocks, index);
+    if (key !== undefined) asked.add(key);
+  }
+  const isBuilt = useBuiltBlocks(listRef, blocks, doc.id, selectedId, asked, props.fillLater);
   const expandLabel = t('outline.expand');
   const collapseLabel = t('outline.collapse');
 
@@ -321,6 +335,7 @@ export function OutlinePanel(props: OutlinePanelProps) {
       <MemoOutlineBlockView
         key={block.key}
         rows={block.rows}
+        built={isBuilt(block.key)}
         marks={marks}
         renameSession={rename?.session ?? 0}
         renamedText={marks.renaming === null ? '' : storedText(doc, marks.renaming)}

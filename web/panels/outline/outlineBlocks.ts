@@ -1,5 +1,5 @@
-// The outline draws every row, in blocks: the engine skips a block off screen as a whole, and a change
-// draws again only the blocks whose rows or marks changed.
+// The outline's rows, in blocks: a block far from the view is not built, the engine skips one off screen as
+// a whole, and a change draws again only the blocks whose rows or marks changed.
 import type { DropZone } from './outlineMoves';
 import type { OutlineRow } from './outlineRows';
 
