@@ -8,7 +8,8 @@
 // Options (environment): BENCH_TRACE=1 adds a performance trace of one pan and one zoom of the largest map
 // at the fit scale, by category, and of one open of every size (BENCH_KEEP_NAMES=1 keeps the page's function
 // names for its profile); BENCH_SIZES=1000,5000 and BENCH_ROUNDS=n narrow a run; BENCH_DESKTOP=0 skips the
-// desktop program; BENCH_ONLY=desktop runs the desktop program's rounds alone.
+// desktop program; BENCH_ONLY=desktop runs the desktop program's rounds alone; BENCH_PROGRAM=<path> measures
+// another build of the benchmark's program (build/bench/program/sorvia, copied away before a change).
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -90,6 +91,7 @@ function medianRound<T extends RoundFigures>(runs: T[]): RoundFigures {
   return {
     ...runs[0],
     loadMs: median(runs.map((r) => r.loadMs)),
+    firstDrawnMs: median(runs.map((r) => r.firstDrawnMs)),
     addChildMs: median(runs.map((r) => r.addChildMs)),
     fit: medianView(runs.map((r) => r.fit)),
     one: medianView(runs.map((r) => r.one)),
@@ -101,13 +103,15 @@ function expectSound(r: RoundFigures) {
     for (const g of [v.pan, v.zoom]) expect(Number.isFinite(g.median) && Number.isFinite(g.p95)).toBe(true);
   }
   expect(Number.isFinite(r.loadMs) && Number.isFinite(r.addChildMs)).toBe(true);
+  expect(r.firstDrawnMs).toBeGreaterThan(0);
 }
 
-function expectSoundDesktop(r: { loadMs: number; fit: ViewFigures; one: ViewFigures }) {
+function expectSoundDesktop(r: { loadMs: number; firstDrawnMs: number; fit: ViewFigures; one: ViewFigures }) {
   for (const v of [r.fit, r.one]) {
     for (const g of [v.pan, v.zoom]) expect(Number.isFinite(g.median) && Number.isFinite(g.p95)).toBe(true);
   }
   expect(r.loadMs).toBeGreaterThan(0);
+  expect(r.firstDrawnMs).toBeGreaterThan(0);
 }
 
 /** The desktop program's rounds of one map: ours and the peer in turn, the first of each pair alternating. */
@@ -146,6 +150,10 @@ class DesktopRounds {
     const { doc } = this.tree;
     const figures = await this.runner.round({ file: this.files.ours, title: doc.title, rootId: doc.rootId });
     expectSoundDesktop(figures);
+    if (figures.timeline)
+      console.log(
+        `desktop open of ${this.tree.size} topics, ${figures.loadMs.toFixed(0)} ms:\n${figures.timeline}`,
+      );
     if (this.ours.length > 0) expect(figures.fitScale).toBeCloseTo(this.ours[0].fitScale, 4);
     this.ours.push(figures);
   }
@@ -174,6 +182,8 @@ class DesktopRounds {
       peer: medianPeerDesktop(this.peer),
       oursLoads: this.ours.map((r) => r.loadMs),
       peerLoads: this.peer.map((r) => r.loadMs),
+      oursFirstDrawn: this.ours.map((r) => r.firstDrawnMs),
+      peerFirstDrawn: this.peer.map((r) => r.firstDrawnMs),
       loads: [...this.ours, ...this.peer].map((r) => r.load),
       rounds: Math.min(this.ours.length, this.peer.length),
       roundSeconds: {

@@ -22,7 +22,9 @@ import {
   canvasView,
   geometry,
   installChangeProbe,
+  openTimeline,
   resetFileStamp,
+  startOpenTimeline,
   wheelFrames,
 } from '../render/inPage.mjs';
 import {
@@ -31,6 +33,7 @@ import {
   PEER,
   SCALE_ONE,
   addChildTimes,
+  firstDrawnMs,
   median,
   gestureFigures,
   oursToScaleOne,
@@ -39,6 +42,9 @@ import {
 } from '../render/rounds.mjs';
 
 const SCRIPT_TIMEOUT_MS = 10 * 60 * 1000;
+/** BENCH_TRACE=1: each open of ours also gives its timeline of frames and changes (the engine has no trace). */
+const TIMELINE = process.env.BENCH_TRACE === '1';
+const TIMELINE_AREAS = ['.qv-outline', '.qv-canvas', '.qv-statusbar', '.qv-tabbar', '.qv-topbar', '.qv-hud'];
 const FLOOR_URL = `${APP_ORIGIN}/bench-floor/index.html`;
 const PEER_URL = `${APP_ORIGIN}/bench-peer/index.html`;
 const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
@@ -103,17 +109,20 @@ async function openedThroughMenu(shell, file, title) {
   await drv.evaluate(installChangeProbe, '.qv-hud');
   await settle(drv, OURS);
   await drv.evaluate(armChosenPathStamp, file);
+  if (TIMELINE) await drv.evaluate(startOpenTimeline, { areas: TIMELINE_AREAS });
   await drv.press('Control+o');
   await answerFileChooser('Open', file);
   const done = await settle(drv, OURS, { activeTabTitle: title });
   if (done.fileAt < 0) throw new Error("the dialog's answer never reached the page");
-  return { drv, loadMs: done.settledAt - done.fileAt };
+  const firstDrawn = await firstDrawnMs(drv, OURS, done.fileAt);
+  const timeline = TIMELINE ? await drv.evaluate(openTimeline, null) : undefined;
+  return { drv, loadMs: done.settledAt - done.fileAt, firstDrawnMs: firstDrawn, timeline };
 }
 
 async function round({ file, title, rootId }) {
   const shell = await new Shell().start();
   try {
-    const { drv, loadMs } = await openedThroughMenu(shell, file, title);
+    const { drv, loadMs, firstDrawnMs: firstDrawn, timeline } = await openedThroughMenu(shell, file, title);
     const { viewport } = await drv.evaluate(geometry, { viewport: OURS.viewport, box: OURS.viewport });
     const fitScale = (await drv.evaluate(canvasView))?.scale ?? NaN;
     const fit = await gestureFigures(drv, OURS);
@@ -130,6 +139,8 @@ async function round({ file, title, rootId }) {
     const floor = await floorFigures(shell, drv, { fit: fitScale, one: oneScale });
     return {
       loadMs,
+      firstDrawnMs: firstDrawn,
+      timeline,
       viewport,
       fitScale,
       oneScale,
@@ -189,11 +200,19 @@ async function peerRound({ file, size, viewport, fitScale }) {
     await shell.request('POST', `${session}/element/${input[ELEMENT_KEY]}/value`, { text: file });
     const done = await settle(drv, PEER, { atLeast: size });
     if (done.fileAt < 0) throw new Error("the peer's file input never took the file");
+    const firstDrawn = await firstDrawnMs(drv, PEER, done.fileAt);
     const atFit = await peerAt(drv, fitScale);
     const fit = await gestureFigures(drv, PEER);
     const atOne = await peerAt(drv, SCALE_ONE);
     const one = await gestureFigures(drv, PEER);
-    return { loadMs: done.settledAt - done.fileAt, fitScale: atFit, oneScale: atOne, fit, one };
+    return {
+      loadMs: done.settledAt - done.fileAt,
+      firstDrawnMs: firstDrawn,
+      fitScale: atFit,
+      oneScale: atOne,
+      fit,
+      one,
+    };
   } finally {
     await endProgram(shell);
   }

@@ -16,6 +16,7 @@ import {
   SCALE_ONE,
   addChildTimes,
   extentOf,
+  firstDrawnMs,
   gestureFigures,
   oursToScaleOne,
   oursViewKeeper,
@@ -52,6 +53,8 @@ export interface Rect {
 
 export interface RoundFigures {
   loadMs: number;
+  /** From the file's arrival to the first frame that showed every box in the view with its text. */
+  firstDrawnMs: number;
   /** The scale of the fitted view, and of scale 1, that the gestures ran at. */
   fitScale: number;
   oneScale: number;
@@ -175,6 +178,7 @@ export interface OpenedView {
   page: Page;
   drv: Driver;
   loadMs: number;
+  firstDrawnMs: number;
 }
 
 /** Our page with the tree's file opened and settled; also our viewport's place, for the peer page. */
@@ -185,14 +189,16 @@ export async function openOurs(
   file: string,
 ): Promise<OpenedView & { viewport: Rect }> {
   const { page, drv } = await oursBeforeOpen(browser, url);
-  const loadMs = loadTime(
-    await openThroughChooser(page, drv, file, () => settle(drv, OURS, { activeTabTitle: tree.doc.title })),
+  const opened = await openThroughChooser(page, drv, file, () =>
+    settle(drv, OURS, { activeTabTitle: tree.doc.title }),
   );
+  const loadMs = loadTime(opened);
+  const firstDrawn = await firstDrawnMs(drv, OURS, opened.fileAt);
   const { viewport } = await drv.evaluate(geometry, {
     viewport: OURS.viewport,
     box: OURS.root(tree.doc.rootId),
   });
-  return { page, drv, loadMs, viewport };
+  return { page, drv, loadMs, firstDrawnMs: firstDrawn, viewport };
 }
 
 /** The peer page in our viewport's place with the tree's file opened and settled. */
@@ -204,10 +210,9 @@ export async function openPeer(
   viewport: Rect,
 ): Promise<OpenedView> {
   const { page, drv } = await peerBeforeOpen(browser, url, viewport);
-  const loadMs = loadTime(
-    await openThroughChooser(page, drv, file, () => settle(drv, PEER, { atLeast: tree.size })),
-  );
-  return { page, drv, loadMs };
+  const opened = await openThroughChooser(page, drv, file, () => settle(drv, PEER, { atLeast: tree.size }));
+  const firstDrawn = await firstDrawnMs(drv, PEER, opened.fileAt);
+  return { page, drv, loadMs: loadTime(opened), firstDrawnMs: firstDrawn };
 }
 
 export async function oursScale(drv: Driver): Promise<number> {
@@ -225,7 +230,7 @@ export async function oursRound(
   tree: StressTree,
   file: string,
 ): Promise<OursRound> {
-  const { page, drv, loadMs, viewport } = await openOurs(browser, url, tree, file);
+  const { page, drv, loadMs, firstDrawnMs: firstDrawn, viewport } = await openOurs(browser, url, tree, file);
   try {
     const fitScale = await oursScale(drv);
     const fit = await gestureFigures(drv, OURS);
@@ -238,7 +243,18 @@ export async function oursRound(
     });
     const one = await gestureFigures(drv, OURS);
     const addChildMs = await addChildTimes(drv, OURS, OURS.root(tree.doc.rootId), await oursViewKeeper(drv));
-    return { loadMs, fitScale, oneScale, fit, one, addChildMs, extent, sizes, viewport };
+    return {
+      loadMs,
+      firstDrawnMs: firstDrawn,
+      fitScale,
+      oneScale,
+      fit,
+      one,
+      addChildMs,
+      extent,
+      sizes,
+      viewport,
+    };
   } finally {
     await page.context().close();
   }
@@ -252,7 +268,7 @@ export async function peerRound(
   viewport: Rect,
   fitScale: number,
 ): Promise<RoundFigures> {
-  const { page, drv, loadMs } = await openPeer(browser, url, tree, file, viewport);
+  const { page, drv, loadMs, firstDrawnMs: firstDrawn } = await openPeer(browser, url, tree, file, viewport);
   try {
     const atFit = await peerAt(page, fitScale);
     const fit = await gestureFigures(drv, PEER);
@@ -267,7 +283,17 @@ export async function peerRound(
     const addChildMs = await addChildTimes(drv, PEER, PEER.root(tree.doc.rootId), () =>
       peerAt(page, SCALE_ONE),
     );
-    return { loadMs, fitScale: atFit, oneScale: atOne, fit, one, addChildMs, extent, sizes };
+    return {
+      loadMs,
+      firstDrawnMs: firstDrawn,
+      fitScale: atFit,
+      oneScale: atOne,
+      fit,
+      one,
+      addChildMs,
+      extent,
+      sizes,
+    };
   } finally {
     await page.context().close();
   }

@@ -14,7 +14,8 @@ import type { Rect } from './chromium';
 import { median, type GestureFigures, type ViewFigures } from './rounds.mjs';
 
 const REPO = fileURLToPath(new URL('../..', import.meta.url));
-const BIN = join(REPO, 'build/bench/program/sorvia');
+/** BENCH_PROGRAM names another build of the benchmark's program, e.g. one kept from before a change. */
+const BIN = process.env.BENCH_PROGRAM ?? join(REPO, 'build/bench/program/sorvia');
 const CLOSER = join(REPO, 'build/shell/tests/sorvia_close_window');
 const RESULT = 'BENCH-RESULT ';
 const FAILED = 'BENCH-ERROR ';
@@ -49,6 +50,10 @@ const PAINT_NOTE = [
 export interface DesktopFigures {
   /** From the dialog's answer reaching the page to the last drawn change of the opened map. */
   loadMs: number;
+  /** From the same start to the first frame that showed every box in the view with its text. */
+  firstDrawnMs: number;
+  /** With BENCH_TRACE=1: the open's frames and changes, ms after the dialog's answer. */
+  timeline?: string;
   /** Our map area in the window, where the peer page puts its view. */
   viewport: Rect;
   fitScale: number;
@@ -83,6 +88,8 @@ export interface PeerDesktopRequest {
 export interface PeerDesktopFigures {
   /** From the file input's change to the last drawn change of the opened map. */
   loadMs: number;
+  /** From the same start to the first frame that showed every box in the view with its text. */
+  firstDrawnMs: number;
   fitScale: number;
   oneScale: number;
   fit: ViewFigures;
@@ -114,10 +121,11 @@ export interface DesktopRunner {
 /** Starts the runner, or says why the desktop program cannot be measured. */
 export async function startDesktop(scratch: string): Promise<DesktopRunner | { reason: string }> {
   try {
-    execFileSync('cmake', ['--build', 'build', '--target', 'sorvia_bench_program', '-j2'], {
-      cwd: REPO,
-      stdio: ['ignore', 'ignore', 'pipe'],
-    });
+    if (process.env.BENCH_PROGRAM === undefined)
+      execFileSync('cmake', ['--build', 'build', '--target', 'sorvia_bench_program', '-j2'], {
+        cwd: REPO,
+        stdio: ['ignore', 'ignore', 'pipe'],
+      });
   } catch (error) {
     return { reason: `the benchmark's build of the program failed (make shell first): ${String(error)}` };
   }
@@ -192,6 +200,7 @@ export function medianPeerDesktop(runs: PeerDesktopFigures[]): PeerDesktopFigure
   return {
     ...runs[0],
     loadMs: median(runs.map((r) => r.loadMs)),
+    firstDrawnMs: median(runs.map((r) => r.firstDrawnMs)),
     fit: medianView(runs.map((r) => r.fit)),
     one: medianView(runs.map((r) => r.one)),
     load: median(runs.map((r) => r.load)),
@@ -203,6 +212,7 @@ export function medianDesktop(runs: DesktopFigures[]): DesktopFigures {
   return {
     ...runs[0],
     loadMs: median(runs.map((r) => r.loadMs)),
+    firstDrawnMs: median(runs.map((r) => r.firstDrawnMs)),
     addChildMs: median(runs.map((r) => r.addChildMs)),
     idleFrameMs: median(runs.map((r) => r.idleFrameMs)),
     fit: medianView(runs.map((r) => r.fit)),

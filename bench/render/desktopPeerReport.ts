@@ -14,6 +14,8 @@ export interface DesktopPeerMap {
   /** Every round's open time, for the spread. */
   oursLoads: number[];
   peerLoads: number[];
+  oursFirstDrawn: number[];
+  peerFirstDrawn: number[];
   /** The machine's one-minute load average at the end of every round of either. */
   loads: number[];
   rounds: number;
@@ -31,14 +33,21 @@ interface Row {
   label: string;
   ours: number;
   peer: number;
-  /** The highest figure of ours that meets the target. */
-  limit: number;
+  /** The highest figure of ours that meets the target; none for a figure reported beside the peer's only. */
+  limit?: number;
   oursText?: string;
   peerText?: string;
 }
 
 function rows(m: DesktopPeerMap): Row[] {
   const out: Row[] = [
+    {
+      label: 'first drawn frame of the map',
+      ours: m.ours.firstDrawnMs,
+      peer: m.peer.firstDrawnMs,
+      oursText: `${int(m.ours.firstDrawnMs)}${spread(m.oursFirstDrawn)}`,
+      peerText: `${int(m.peer.firstDrawnMs)}${spread(m.peerFirstDrawn)}`,
+    },
     {
       label: 'open to settled map',
       ours: m.ours.loadMs,
@@ -70,7 +79,9 @@ export function desktopPeerReport(maps: DesktopPeerMap[]): string {
     'served by the same program in the same web view and map area, median of interleaved rounds (ours, peer,',
     "then peer, ours), each in a fresh program; ms. Open: from the dialog's answer (ours) or the file",
     "input's change (peer) to the last change outside the frame-rate overlay, plus one frame (spread of the",
-    "rounds in brackets). Targets: open and median at most the peer's, p95 at most the peer's + 16.7 ms.",
+    'rounds in brackets); first drawn frame: from the same start to the first frame that showed every box in',
+    'the view with its text at full opacity (reported beside the peer, no target). Targets: open and median',
+    "at most the peer's, p95 at most the peer's + 16.7 ms.",
   ];
   const missed: string[] = [];
   for (const m of maps) {
@@ -84,16 +95,17 @@ export function desktopPeerReport(maps: DesktopPeerMap[]): string {
       '-'.repeat(99),
     );
     for (const r of rows(m)) {
-      const met = r.ours <= r.limit;
-      if (!met) missed.push(`${int(m.size)} ${r.label} ${ms(r.ours)} > ${ms(r.limit)}`);
+      const { limit } = r;
+      const met = limit === undefined ? null : r.ours <= limit;
+      if (met === false) missed.push(`${int(m.size)} ${r.label} ${ms(r.ours)} > ${ms(limit ?? NaN)}`);
       out.push(
         cols(
           r.label,
           r.oursText ?? ms(r.ours),
           r.peerText ?? ms(r.peer),
           (r.ours / r.peer).toFixed(2),
-          `<= ${r.oursText ? int(r.limit) : ms(r.limit)}`,
-          met ? 'yes' : 'no',
+          limit === undefined ? '-' : `<= ${r.oursText ? int(limit) : ms(limit)}`,
+          met === null ? '-' : met ? 'yes' : 'no',
         ),
       );
     }

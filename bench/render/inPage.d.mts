@@ -62,3 +62,12 @@ export function boxSizes(arg: {
   prefix: string;
 }): Record<string, [number, number]>;
 export function mapExtent(arg: { which: 'ours' | 'peer' }): Extent | null;
+export function firstDrawnAt(arg: { viewport: string; boxClass: string }): {
+  /** -1 when no box in the viewport was drawn since the probe was armed. */
+  at: number;
+  boxes: number;
+  /** Boxes in the viewport the probe saw no drawing of. */
+  unknown: number;
+};
+export function startOpenTimeline(arg: { areas: string[] }): void;
+export function openTimeline(): string;

@@ -8,22 +8,41 @@
  */
 export function installChangeProbe(ignore) {
   if (window.__benchProbe) return;
-  const probe = { lastChange: performance.now(), pending: 0, fileAt: -1, observer: null };
+  const probe = {
+    lastChange: performance.now(),
+    pending: 0,
+    fileAt: -1,
+    observer: null,
+    // Element -> the time after the frame that first drew it (stamped on the roots of added subtrees).
+    drawnAt: new WeakMap(),
+    // Element -> the time after the frame that ended an animation of it (a box's fade-in).
+    animatedUntil: new WeakMap(),
+  };
   window.__benchProbe = probe;
+  const afterFrame = (then) => requestAnimationFrame(() => setTimeout(() => then(performance.now()), 0));
   probe.observer = new MutationObserver((records) => {
     const relevant = records.some((r) => {
       const el = r.target instanceof Element ? r.target : r.target.parentElement;
       return !ignore || !el || !el.closest(ignore);
     });
     if (!relevant) return;
+    const added = [];
+    for (const r of records) for (const n of r.addedNodes) if (n instanceof Element) added.push(n);
     probe.pending += 1;
-    requestAnimationFrame(() =>
-      setTimeout(() => {
-        probe.pending -= 1;
-        probe.lastChange = performance.now();
-      }, 0),
-    );
+    afterFrame((now) => {
+      probe.pending -= 1;
+      probe.lastChange = now;
+      for (const n of added) if (!probe.drawnAt.has(n)) probe.drawnAt.set(n, now);
+    });
   });
+  document.addEventListener(
+    'animationend',
+    (e) => {
+      const el = e.target;
+      if (el instanceof Element) afterFrame((now) => probe.animatedUntil.set(el, now));
+    },
+    true,
+  );
   probe.observer.observe(document.documentElement, {
     subtree: true,
     childList: true,
@@ -90,6 +109,33 @@ export function waitSettled({ ready, quietMs, timeoutMs }) {
     };
     tick();
   });
+}
+
+/**
+ * The time after the first frame that showed every box now in the viewport with its text at full opacity:
+ * the latest of each such box's first drawing (its own or that of the subtree it came in with) and the end
+ * of its entrance animation, if it had one. Boxes here before the probe was armed are not counted.
+ */
+export function firstDrawnAt({ viewport, boxClass }) {
+  const probe = window.__benchProbe;
+  const v = document.querySelector(viewport).getBoundingClientRect();
+  let at = -1;
+  let boxes = 0;
+  let unknown = 0;
+  for (const el of document.getElementsByClassName(boxClass)) {
+    const r = el.getBoundingClientRect();
+    if (r.right <= v.left || r.left >= v.right || r.bottom <= v.top || r.top >= v.bottom) continue;
+    if ((el.textContent ?? '').trim() === '') continue;
+    boxes += 1;
+    let drawn;
+    for (let n = el; n && drawn === undefined; n = n.parentElement) drawn = probe.drawnAt.get(n);
+    if (drawn === undefined) {
+      unknown += 1;
+      continue;
+    }
+    at = Math.max(at, drawn, probe.animatedUntil.get(el) ?? -1);
+  }
+  return { at, boxes, unknown };
 }
 
 /**
@@ -246,4 +292,65 @@ export function mapExtent({ which }) {
   }
   if (!Number.isFinite(box.right - box.left)) return null;
   return { width: box.right - box.left - 400, height: box.bottom - box.top - 400 };
+}
+
+/**
+ * Starts a timeline of the next open for a trace in an engine without a tracing protocol: the start of every
+ * animation frame, and every change of the page by the area it falls in (the first of `areas`, class
+ * selectors, that holds it). `openTimeline` returns it relative to the file's arrival.
+ */
+export function startOpenTimeline({ areas }) {
+  const line = { frames: [], changes: [], running: true };
+  window.__benchTimeline = line;
+  const areaOf = (node) => {
+    const el = node instanceof Element ? node : node.parentElement;
+    if (!el) return 'page';
+    for (const a of areas) if (el.closest(a)) return a;
+    return 'page';
+  };
+  new MutationObserver((records) => {
+    if (!line.running) return;
+    const now = performance.now();
+    const counts = {};
+    for (const r of records) {
+      const a = areaOf(r.target);
+      counts[a] = (counts[a] ?? 0) + 1;
+    }
+    line.changes.push([now, counts]);
+  }).observe(document.documentElement, {
+    subtree: true,
+    childList: true,
+    attributes: true,
+    characterData: true,
+  });
+  const frame = (ts) => {
+    if (!line.running) return;
+    line.frames.push(ts);
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+}
+
+export function openTimeline() {
+  const line = window.__benchTimeline;
+  line.running = false;
+  const t0 = window.__benchProbe.fileAt;
+  const at = (t) => Math.round(t - t0);
+  const out = [];
+  let last = null;
+  for (const ts of line.frames) {
+    if (ts < t0) continue;
+    if (last !== null && ts - last > 20)
+      out.push(`  frames ${at(last)} -> ${at(ts)} (${Math.round(ts - last)} ms)`);
+    last = ts;
+  }
+  for (const [t, counts] of line.changes) {
+    if (t < t0) continue;
+    out.push(
+      `  change ${at(t)}: ${Object.entries(counts)
+        .map(([a, n]) => `${a} ${n}`)
+        .join(', ')}`,
+    );
+  }
+  return out.sort((a, b) => Number(/-?\d+/.exec(a)[0]) - Number(/-?\d+/.exec(b)[0])).join('\n');
 }

@@ -39,7 +39,8 @@ function timedRows(label: string, a: RoundFigures, b: RoundFigures, d: DesktopFi
     box(`${scale} pan boxes in DOM (min-max)`, span(g(a, 'pan')), span(g(b, 'pan')), d && span(g(d, 'pan')));
     box(`${scale} pan boxes added/removed`, churn(g(a, 'pan')), churn(g(b, 'pan')), d && churn(g(d, 'pan')));
   };
-  row(label, a.loadMs, b.loadMs, null);
+  row('first drawn frame of the map (ms)', a.firstDrawnMs, b.firstDrawnMs, d && d.firstDrawnMs);
+  row(label, a.loadMs, b.loadMs, d && d.loadMs);
   gestures('fit', `fit ${a.fitScale.toFixed(3)}:`);
   gestures('one', `1:1 ${a.oneScale.toFixed(4)}:`);
   row('Tab to shown child (ms)', a.addChildMs, b.addChildMs, d && d.addChildMs);
@@ -115,7 +116,9 @@ export function renderReport(results: SizeResult[], rounds: number): string {
     '',
     `Rendering of stress maps: ours and the peer in headless Chromium, median of ${rounds} interleaved rounds`,
     'each (ratio = ours / peer, target at most 1.00); "desktop" is ours in the desktop program (WebKitGTK',
-    'under Xvfb, frames at the display rate of 60 Hz). Boxes are topic boxes in the DOM.',
+    'under Xvfb, frames at the display rate of 60 Hz). Boxes are topic boxes in the DOM. First drawn frame:',
+    "from the file's arrival to the first frame that showed every box in the view with its text at full",
+    'opacity; load: to the last change of the page, plus one frame.',
   ];
   for (const r of results) {
     const d = 'fit' in r.desktop ? r.desktop : null;

@@ -45,6 +45,7 @@ export function settle(
   view: ViewMarks,
   ready?: Partial<Omit<ReadyCondition, 'boxClass'>>,
 ): Promise<Settled>;
+export function firstDrawnMs(drv: Driver, view: ViewMarks, fileAt: number): Promise<number>;
 export function gestureFigures(drv: Driver, view: ViewMarks): Promise<ViewFigures>;
 export function oursToScaleOne(drv: Driver, rootId: string): Promise<number>;
 export function oursViewKeeper(drv: Driver): Promise<() => Promise<void>>;

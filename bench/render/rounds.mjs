@@ -5,6 +5,7 @@
 import {
   armKeyToNewBox,
   canvasView,
+  firstDrawnAt,
   geometry,
   keyToNewBoxResult,
   mapExtent,
@@ -77,6 +78,17 @@ function summarise(run) {
     added: run.added,
     removed: run.removed,
   };
+}
+
+/**
+ * From the file's arrival (`fileAt`) to the first frame that showed every box now in the view with its text,
+ * fully faded in; an error when the view shows no box drawn since the open.
+ */
+export async function firstDrawnMs(drv, view, fileAt) {
+  const drawn = await drv.evaluate(firstDrawnAt, { viewport: view.viewport, boxClass: view.boxClass });
+  if (drawn.at < 0 || drawn.unknown > 0 || drawn.boxes === 0)
+    throw new Error(`the view's boxes were not seen drawn (${drawn.boxes} boxes, ${drawn.unknown} unseen)`);
+  return drawn.at - fileAt;
 }
 
 /** A warm-up pan, then the measured pan and zoom, each from a settled page. */

@@ -56,6 +56,9 @@ export function CanvasView() {
     return editor.canvas.state.subscribe((s) => apply(s.viewport));
   }, [editor]);
 
+  // A map drawn anew ends its first drawing once its boxes are on the page and measured.
+  useLayoutEffect(() => editor.canvas.drawn(), [editor, doc, renderedIds]);
+
   // Created once per editor, so the memoised boxes are not redrawn by a redraw of this view alone.
   const handlers = useMemo(
     () => ({

@@ -173,33 +173,31 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     expect(exact()).toContain(far);
   });
 
-  it('draws a map anew with the view first and the rest of its band in the next frame', () => {
+  it('draws a map anew whole, the band with the view and their connectors, in one frame', () => {
     const frames = steppedFrames();
     const { state, store } = setup(5000, frames.timers);
-    const drawnNow = () => new Set(state.getState().drawnIds);
-    const idsIn = (marginPx: number) => {
+    const band = () => {
       const c = state.getState();
-      const index = new TopicIndex(
-        shownIdsFor(store.getState().doc, c.leavingIds),
-        layoutFor(store.getState().doc, c.measuredSizes),
-      );
-      return new Set(index.idsIn(viewRect(c.viewport, W, H, marginPx)));
+      const doc = store.getState().doc;
+      const layout = layoutFor(doc, c.measuredSizes);
+      const rect = viewRect(c.viewport, W, H, CULLING_MARGIN_PX + CULLING_BAND_PX);
+      return {
+        ids: new Set(new TopicIndex(shownIdsFor(doc, c.leavingIds), layout).idsIn(rect)),
+        connectors: new ConnectorIndex(connectorWalk(doc, layout)).within(rect),
+        inView: new TopicIndex(shownIdsFor(doc, c.leavingIds), layout).idsIn(viewRect(c.viewport, W, H, 0)),
+      };
     };
-    const connectorsIn = (marginPx: number) => {
-      const c = state.getState();
-      const layout = layoutFor(store.getState().doc, c.measuredSizes);
-      return new ConnectorIndex(connectorWalk(store.getState().doc, layout)).within(
-        viewRect(c.viewport, W, H, marginPx),
-      );
+    const opened = () => {
+      const { ids, connectors, inView } = band();
+      expect(new Set(state.getState().drawnIds)).toEqual(ids);
+      expect(state.getState().drawnConnectors).toEqual(connectors);
+      expect(inView.length).toBeLessThan(ids.size);
+      expect(frames.pending()).toBe(0);
     };
-    expect(drawnNow()).toEqual(idsIn(0));
-    expect(state.getState().drawnConnectors).toEqual(connectorsIn(0));
-    expect(frames.pending()).toBe(1);
-    frames.next();
-    expect(frames.pending()).toBe(0);
-    expect(drawnNow()).toEqual(idsIn(CULLING_MARGIN_PX + CULLING_BAND_PX));
-    expect(state.getState().drawnConnectors).toEqual(connectorsIn(CULLING_MARGIN_PX + CULLING_BAND_PX));
-    expect(connectorsIn(0).length).toBeLessThan(connectorsIn(CULLING_MARGIN_PX + CULLING_BAND_PX).length);
+    opened();
+    // Another map opened over it is drawn whole as well.
+    store.getState().openTab(generateStress(5000));
+    opened();
   });
 
   it('draws a newly active map for its fitted view from its first drawn set, and fits it again on return', () => {
@@ -218,7 +216,9 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     const layout = layoutFor(store.getState().doc, c.measuredSizes);
     expect(c.viewport).toEqual(fitTo(layout.bbox, { w: W, h: H }));
     const index = new TopicIndex(shownIdsFor(store.getState().doc, c.leavingIds), layout);
-    expect(sets.slice(1)).toEqual([index.idsIn(viewRect(c.viewport, W, H, 0))]);
+    expect(sets.slice(1)).toEqual([
+      index.idsIn(viewRect(c.viewport, W, H, CULLING_MARGIN_PX + CULLING_BAND_PX)),
+    ]);
 
     // An edit keeps the view; switching back to the first map fits that one.
     view.panBy(40, 0);
@@ -230,19 +230,28 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     expect(state.getState().viewport).toEqual(fitTo(back.bbox, { w: W, h: H }));
   });
 
-  it('commits the sizes of a map drawn in batches once, after its last batch', () => {
+  it('commits the sizes of boxes mounted in batches once, after the last batch', () => {
     const frames = steppedFrames();
-    const { state, canvas } = setup(5000, frames.timers);
+    const { state, canvas, view } = setup(5000, frames.timers);
+    view.fitAll();
+    view.zoomAt(W / 2, H / 2, 2);
+    vi.advanceTimersByTime(VIEW_SETTLE_MS);
+    while (frames.pending() > 0) frames.next();
+    const reported = new Set<string>(state.getState().drawnIds);
+    // Zooming back out brings in more of the band than one batch holds.
+    view.zoomAt(W / 2, H / 2, 0.5);
+    expect(frames.pending()).toBe(1);
     let commits = 0;
     state.subscribe((s, before) => {
       if (s.measuredSizes !== before.measuredSizes) commits += 1;
     });
-    const reported = new Set<string>();
+    let sent = 0;
     const reportNewBoxes = () => {
       for (const id of state.getState().drawnIds) {
         if (reported.has(id)) continue;
         reported.add(id);
         canvas.reportSize(id, 123, 45);
+        sent += 1;
       }
     };
     reportNewBoxes();
@@ -254,7 +263,8 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     expect(commits).toBe(0);
     vi.advanceTimersByTime(100);
     expect(commits).toBe(1);
-    expect(state.getState().measuredSizes.size).toBe(reported.size);
+    expect(sent).toBeGreaterThan(MOUNT_BATCH);
+    expect(state.getState().measuredSizes.size).toBe(sent);
   });
 
   it('a pan to and fro within the band from a view at rest mounts and drops nothing', () => {
@@ -289,6 +299,8 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     const { state, view, exact } = setup(5000, frames.timers);
     view.fitAll();
     view.zoomAt(W / 2, H / 2, 2);
+    // At rest the zoomed-in view is culled to its own smaller set.
+    vi.advanceTimersByTime(VIEW_SETTLE_MS);
     while (frames.pending() > 0) frames.next();
     const before = new Set(state.getState().drawnIds);
     view.zoomAt(W / 2, H / 2, 0.5);

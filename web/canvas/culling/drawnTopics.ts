@@ -24,12 +24,12 @@ const connectorIndexOf = lastOf(
 export const MOUNT_BATCH = 120;
 
 /**
- * How many band-only newcomers a cull mounts: none while batches are outstanding or in the first frame of a
- * set drawn anew (that frame shows the view alone), then the whole rest of such a set, else one batch.
+ * How many band-only newcomers a cull mounts: all of a set drawn anew (an opened map is drawn, and measured,
+ * in one frame), none while batches are outstanding, else one batch.
  */
 function batchBudget(continuing: boolean, batching: boolean, drawingAnew: boolean): number {
-  if (!continuing) return batching || drawingAnew ? 0 : MOUNT_BATCH;
-  return drawingAnew ? Infinity : MOUNT_BATCH;
+  if (drawingAnew) return Infinity;
+  return batching && !continuing ? 0 : MOUNT_BATCH;
 }
 
 interface QueryAnswer {
@@ -73,7 +73,6 @@ export function watchDrawnTopics(
   let settleTimer: unknown = null;
   let settleView: Viewport | null = null;
   let settled = false;
-  let drawingAnew = false;
   let mounting = false;
   let query: {
     index: TopicIndex;
@@ -129,7 +128,6 @@ export function watchDrawnTopics(
     let drawnConnectors = connectors;
     if (shown.length < CULLING_THRESHOLD) {
       area = null;
-      drawingAnew = false;
       if (mounting) onMounting((mounting = false));
     } else {
       area = cullArea(c.viewport, w, h);
@@ -142,12 +140,12 @@ export function watchDrawnTopics(
         known && before && sameRect(before.rect, rect) ? before : { rect, ids: index.idsIn(rect, editingId) };
       const target = inArea(area, query?.target);
       ids = target.ids;
-      // A set drawn anew (an opened map) shows the view first and the rest of its band in the next frame.
-      if (!batching && !overlaps(ids, c.drawnIds)) drawingAnew = true;
-      const urgent = inArea(viewRect(c.viewport, w, h, drawingAnew ? 0 : CULLING_MARGIN_PX), query?.urgent);
+      // A set drawn anew (an opened map) is drawn whole: its boxes are measured and laid out in the frame
+      // that shows them, which a second frame for the band would undo by moving the boxes in view.
+      const drawingAnew = !batching && !overlaps(ids, c.drawnIds);
+      const urgent = inArea(viewRect(c.viewport, w, h, CULLING_MARGIN_PX), query?.urgent);
       ids = firstBatch(ids, c.drawnIds, urgent.ids, batchBudget(continuing, batching, drawingAnew));
-      // The view's first frame of a set drawn anew holds the view's connectors; the rest come with the band.
-      const connectorsFor = drawingAnew ? urgent : target;
+      const connectorsFor = target;
       const sameConnectorArea =
         known && query?.connectorIndex === connectorIndex && query.connectorsFor === connectorsFor;
       drawnConnectors =
@@ -184,7 +182,6 @@ export function watchDrawnTopics(
     let budget = batch;
     const out = target.filter((id) => now.has(id) || urgent.has(id) || budget-- > 0);
     if (out.length === target.length) {
-      drawingAnew = false;
       if (mounting) onMounting((mounting = false));
       return target;
     }

@@ -29,6 +29,8 @@ export interface CanvasState {
   drawnIds: readonly string[];
   /** The connectors drawn with them. */
   drawnConnectors: readonly Connector[];
+  /** A map put in place is being drawn: its boxes appear without their fade-in (see FirstDrawing). */
+  drawingAnew: boolean;
 }
 
 export type CanvasStore = StoreApi<CanvasState>;
@@ -50,6 +52,7 @@ export function createCanvasStore(initial: Partial<CanvasState> = {}): CanvasSto
     viewportSize: windowSize(),
     drawnIds: [],
     drawnConnectors: [],
+    drawingAnew: true,
     ...initial,
   }));
 }

@@ -42,6 +42,10 @@ export interface EditorCanvas {
   readonly state: CanvasStore;
   /** One box's measured size; batched, except `forced` reports, which commit at once. */
   reportSize(id: string, width: number, height: number, forced?: boolean): void;
+  /** Watches a box's size through the canvas's one observer; returns the stop. */
+  observeSize(el: Element, onSize: () => void): () => void;
+  /** The drawn boxes are on the page (called after each drawing of the canvas). */
+  drawn(): void;
   /** Every selected topic but the main root fades out, then goes in one undoable step. */
   deleteWithAnimation(): void;
   toggleCollapseAnimated(id: string): void;

@@ -1,6 +1,8 @@
 import type { DocStore } from '../../model';
 import { TopicAnimations } from '../animation/topicAnimations';
 import { watchDrawnTopics } from '../culling/drawnTopics';
+import { BoxSizeObserver } from '../measuring/boxSizeObserver';
+import { FirstDrawing, replacesDocument } from '../measuring/firstDrawing';
 import { SizeBatcher } from '../measuring/sizeBatcher';
 import { createCanvasStore, type CanvasState } from './canvasStore';
 import type { EditorCanvas, EditorView } from './editor';
@@ -21,15 +23,20 @@ export function createEditorCanvas(
     (id) => layoutFor(store.getState().doc, state.getState().measuredSizes).measurements.get(id),
   );
   const animations = new TopicAnimations({ store, timers }, state);
+  const firstDrawing = new FirstDrawing(state, timers, () => batcher.commitNow());
+  const sizes = new BoxSizeObserver(() => firstDrawing.measured());
   const canvas: EditorCanvas = {
     state,
     reportSize: (id, width, height, forced = false) => batcher.report(id, width, height, forced),
+    observeSize: (el, onSize) => sizes.observe(el, onSize),
+    drawn: () => firstDrawing.drawn(),
     deleteWithAnimation: () => animations.deleteWithAnimation(),
     toggleCollapseAnimated: (id) => animations.toggleCollapseAnimated(id),
     stagger: (ids) => animations.stagger(ids),
     dispose: () => {
       batcher.dispose();
       animations.dispose();
+      firstDrawing.dispose();
     },
   };
   const view = createEditorView(store, state);
@@ -38,6 +45,7 @@ export function createEditorCanvas(
   // enter the page and would have to be laid out for the read.
   store.subscribe((s, before) => {
     if (s.doc.id !== before.doc.id) view.fitAll();
+    if (replacesDocument(s, before)) firstDrawing.begin();
   });
   // Lives as long as the editor: a dispose leaves the canvas usable.
   watchDrawnTopics(store, state, timers, (mounting) => (mounting ? batcher.pause() : batcher.resume()));

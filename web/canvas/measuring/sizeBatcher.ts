@@ -87,6 +87,12 @@ export class SizeBatcher {
     if (this.pending.size > 0 && this.timer === null) this.armFlush();
   }
 
+  /** Commits what is pending now, whatever holds the flush (a map's first drawing, measured before it is shown). */
+  commitNow(): void {
+    this.cancelTimer();
+    this.commitPending();
+  }
+
   /** Stops the flush timer; reports still pending are dropped with it. */
   dispose(): void {
     this.cancelTimer();

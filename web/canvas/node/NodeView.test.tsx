@@ -53,6 +53,8 @@ function box(container: HTMLElement): HTMLElement {
 beforeEach(() => {
   setLocale('en');
   useDocStore.getState().loadDoc(structuredClone(doc));
+  // A map already shown: its boxes' classes are those of their record and state alone.
+  editor.canvas.state.setState({ drawingAnew: false });
 });
 afterEach(cleanup);
 

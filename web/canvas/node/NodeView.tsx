@@ -1,5 +1,5 @@
 import './NodeView.css';
-import { memo, useLayoutEffect, useRef } from 'react';
+import { memo, useLayoutEffect, useRef, useState } from 'react';
 import type { CSSProperties, MouseEvent, PointerEvent as ReactPointerEvent, RefObject } from 'react';
 import { useI18n } from '../../i18n';
 import { resolveNodeColor, type Palette } from '../../layout';
@@ -59,8 +59,10 @@ interface NodeBoxProps extends ContentProps {
 function NodeBox(props: NodeBoxProps) {
   const { node, isRoot, isEditing, palette, boxRef } = props;
   const id = node.id;
-  const { store } = useEditor();
+  const { store, canvas } = useEditor();
   const { t } = useI18n();
+  // A box of a map drawn anew appears with the whole map; one that turns up later fades in.
+  const [drawnAnew] = useState(() => canvas.state.getState().drawingAnew);
 
   // The box calls the instances it was last drawn with (the memo does not compare these two).
   const onMeasured = useRef(props.onMeasured);
@@ -80,7 +82,7 @@ function NodeBox(props: NodeBoxProps) {
   // Files may carry fields of the wrong type; such a field counts as absent.
   const hasImage = typeof node.image === 'object' && node.image !== null;
   const imageWidth = hasImage ? (resizeWidth ?? displayedImageWidth(node)) : null;
-  useBoxMeasuring(node, boxRef, imageWidth, onMeasured);
+  useBoxMeasuring(node, boxRef, imageWidth, onMeasured, canvas.observeSize);
 
   const onBoxPointerDown = (e: ReactPointerEvent<HTMLDivElement>) => {
     if (e.button !== PRIMARY_BUTTON) return;
@@ -137,7 +139,9 @@ function NodeBox(props: NodeBoxProps) {
   return (
     <div
       ref={boxRef}
-      className={nodeClassName(node, props, color)}
+      className={
+        drawnAnew ? `${nodeClassName(node, props, color)} is-drawn-anew` : nodeClassName(node, props, color)
+      }
       data-node-id={id}
       style={style}
       onPointerDown={onBoxPointerDown}

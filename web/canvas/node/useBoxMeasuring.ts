@@ -2,6 +2,7 @@ import { useLayoutEffect, type RefObject } from 'react';
 import type { MapNode } from '../../model/types';
 
 type Report = (id: string, width: number, height: number, forced?: boolean) => void;
+type Observe = (el: Element, onSize: () => void) => () => void;
 
 /**
  * Reports the box's layout size (offset sizes, not the zoomed rectangle on screen) whenever its content
@@ -12,22 +13,14 @@ export function useBoxMeasuring(
   boxRef: RefObject<HTMLElement | null>,
   imageWidth: number | null,
   onMeasured: RefObject<Report>,
+  observe: Observe,
 ): void {
   const { id } = node;
   useLayoutEffect(() => {
     const box = boxRef.current;
     if (!box) return;
-    const report = () => onMeasured.current(id, box.offsetWidth, box.offsetHeight);
-    if (typeof ResizeObserver === 'undefined') {
-      report();
-      return;
-    }
-    // The observer's first notice comes after the frame's layout; reading the size here instead would
-    // force one layout per box mounted, as the other boxes' effects write their text in between.
-    const observer = new ResizeObserver(report);
-    observer.observe(box);
-    return () => observer.disconnect();
-  }, [id, node.text, node.icon, node.image, boxRef, onMeasured]);
+    return observe(box, () => onMeasured.current(id, box.offsetWidth, box.offsetHeight));
+  }, [id, node.text, node.icon, node.image, boxRef, onMeasured, observe]);
 
   useLayoutEffect(() => {
     const box = boxRef.current;
