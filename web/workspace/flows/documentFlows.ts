@@ -1,4 +1,5 @@
 // The flows bound to one set of services: the editor's `flows`.
+import { afterNextFrame } from '../../canvas/editor/afterNextFrame';
 import type { EditorFlows, EditorView } from '../../canvas/editor/editor';
 import type { UiStore } from '../../canvas/editor/uiStore';
 import { t } from '../../i18n';
@@ -29,21 +30,6 @@ import {
 } from './tabFlows';
 
 /** The page's own services: the file backend, the blocking dialogs, the window event and the theme. */
-/** A frame that never comes (a hidden page) holds the task back no longer than this. */
-const AFTER_FRAME_LIMIT_MS = 500;
-
-/** Once the next frame is painted; a task queued after the frame runs after its drawing. */
-function afterNextFrame(task: () => void): void {
-  let done = false;
-  const run = () => {
-    if (done) return;
-    done = true;
-    task();
-  };
-  requestAnimationFrame(() => setTimeout(run, 0));
-  setTimeout(run, AFTER_FRAME_LIMIT_MS);
-}
-
 export function pageFlowDependencies(
   store: DocStore,
   files: FileBackend,
