@@ -80,8 +80,6 @@ export function watchDrawnTopics(
     editingId: string | null;
     target: QueryAnswer;
     urgent: QueryAnswer;
-    /** The answer whose area the drawn connectors touch. */
-    connectorsFor: QueryAnswer;
     connectors: Connector[];
   } | null = null;
 
@@ -145,18 +143,15 @@ export function watchDrawnTopics(
       const drawingAnew = !batching && !overlaps(ids, c.drawnIds);
       const urgent = inArea(viewRect(c.viewport, w, h, CULLING_MARGIN_PX), query?.urgent);
       ids = firstBatch(ids, c.drawnIds, urgent.ids, batchBudget(continuing, batching, drawingAnew));
-      const connectorsFor = target;
-      const sameConnectorArea =
-        known && query?.connectorIndex === connectorIndex && query.connectorsFor === connectorsFor;
-      drawnConnectors =
-        sameConnectorArea && query ? query.connectors : connectorIndex.within(connectorsFor.rect);
+      // The drawn connectors are those touching the target's area.
+      const sameConnectorArea = known && query?.connectorIndex === connectorIndex && query.target === target;
+      drawnConnectors = sameConnectorArea && query ? query.connectors : connectorIndex.within(target.rect);
       query = {
         index,
         connectorIndex,
         editingId,
         target,
         urgent,
-        connectorsFor,
         connectors: drawnConnectors,
       };
     }

@@ -102,6 +102,7 @@ function NodeBox(props: NodeBoxProps) {
   const style: CSSProperties = { ...nodeColors(isRoot, palette.centerFill, color) };
   if (imageWidth !== null) style.width = imageWidth + 18;
   if (props.enterDelayMs) style.animationDelay = `${props.enterDelayMs}ms`;
+  const className = nodeClassName(node, props, color);
 
   const hasChildren = Array.isArray(node.children) && node.children.length > 0;
   const toggleCollapse = () => {
@@ -139,9 +140,7 @@ function NodeBox(props: NodeBoxProps) {
   return (
     <div
       ref={boxRef}
-      className={
-        drawnAnew ? `${nodeClassName(node, props, color)} is-drawn-anew` : nodeClassName(node, props, color)
-      }
+      className={drawnAnew ? `${className} is-drawn-anew` : className}
       data-node-id={id}
       style={style}
       onPointerDown={onBoxPointerDown}
