@@ -296,8 +296,9 @@ export function mapExtent({ which }) {
 
 /**
  * Starts a timeline of the next open for a trace in an engine without a tracing protocol: the start of every
- * animation frame, and every change of the page by the area it falls in (the first of `areas`, class
- * selectors, that holds it). `openTimeline` returns it relative to the file's arrival.
+ * animation frame (and when its callbacks ran, if late), every change of the page by the area it falls in
+ * (the first of `areas`, class selectors, that holds it), the stretches with the main thread busy, and
+ * layout reads that took long. `openTimeline` returns it relative to the file's arrival.
  */
 export function startOpenTimeline({ areas }) {
   const line = { frames: [], changes: [], running: true };
@@ -326,14 +327,62 @@ export function startOpenTimeline({ areas }) {
   const frame = (ts) => {
     if (!line.running) return;
     line.frames.push(ts);
+    const now = performance.now();
+    if (now - ts > 10) line.late = [...(line.late ?? []), [ts, now]];
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
+  // A task every few ms: a gap in these is the main thread busy; frames missing without a gap is the
+  // engine not starting one.
+  line.beats = [];
+  const beat = () => {
+    if (!line.running) return;
+    line.beats.push(performance.now());
+    setTimeout(beat, 2);
+  };
+  setTimeout(beat, 2);
+  // Reads that force a style or layout, when one takes long: who asked for the layout. Put back when the
+  // timeline is read, so the gestures after the open run on the engine's own.
+  line.forced = [];
+  line.restore = [];
+  const slow = (name, run) => {
+    const t = performance.now();
+    const out = run();
+    const d = performance.now() - t;
+    if (line.running && d > 3) line.forced.push([t, name, d]);
+    return out;
+  };
+  for (const [proto, names] of [
+    [HTMLElement.prototype, ['offsetWidth', 'offsetHeight', 'offsetTop', 'offsetLeft']],
+    [Element.prototype, ['clientWidth', 'clientHeight', 'scrollWidth', 'scrollHeight', 'scrollTop']],
+  ])
+    for (const name of names) {
+      const d = Object.getOwnPropertyDescriptor(proto, name);
+      if (!d?.get) continue;
+      line.restore.push(() => Object.defineProperty(proto, name, d));
+      Object.defineProperty(proto, name, {
+        ...d,
+        get() {
+          return slow(name, () => d.get.call(this));
+        },
+      });
+    }
+  for (const name of ['getBoundingClientRect', 'getClientRects']) {
+    const f = Element.prototype[name];
+    line.restore.push(() => (Element.prototype[name] = f));
+    Element.prototype[name] = function (...a) {
+      return slow(name, () => f.apply(this, a));
+    };
+  }
+  const gcs = window.getComputedStyle;
+  line.restore.push(() => (window.getComputedStyle = gcs));
+  window.getComputedStyle = (...a) => slow('getComputedStyle', () => gcs(...a));
 }
 
 export function openTimeline() {
   const line = window.__benchTimeline;
   line.running = false;
+  for (const put of line.restore) put();
   const t0 = window.__benchProbe.fileAt;
   const at = (t) => Math.round(t - t0);
   const out = [];
@@ -344,6 +393,17 @@ export function openTimeline() {
       out.push(`  frames ${at(last)} -> ${at(ts)} (${Math.round(ts - last)} ms)`);
     last = ts;
   }
+  for (const [ts, now] of line.late ?? [])
+    if (ts >= t0) out.push(`  frame ${at(ts)} ran its callbacks at ${at(now)}`);
+  let lastBeat = null;
+  for (const t of line.beats) {
+    if (t < t0) continue;
+    if (lastBeat !== null && t - lastBeat > 20)
+      out.push(`  busy ${at(lastBeat)} -> ${at(t)} (${Math.round(t - lastBeat)} ms)`);
+    lastBeat = t;
+  }
+  for (const [t, name, d] of line.forced)
+    if (t >= t0) out.push(`  forced ${at(t)}: ${name} ${Math.round(d)} ms`);
   for (const [t, counts] of line.changes) {
     if (t < t0) continue;
     out.push(

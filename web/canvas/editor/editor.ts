@@ -3,6 +3,7 @@
 import type { StoreApi } from 'zustand';
 import type { LayoutResult } from '../../layout';
 import type { DocStore, MapDocument } from '../../model';
+import type { OnBoxSize } from '../measuring/boxSizeObserver';
 import type { ViewSize, Viewport } from '../viewport/viewport';
 import type { CanvasStore } from './canvasStore';
 import type { Command } from './command';
@@ -43,7 +44,7 @@ export interface EditorCanvas {
   /** One box's measured size; batched, except `forced` reports, which commit at once. */
   reportSize(id: string, width: number, height: number, forced?: boolean): void;
   /** Watches a box's size through the canvas's one observer; returns the stop. */
-  observeSize(el: Element, onSize: () => void): () => void;
+  observeSize(el: Element, onSize: OnBoxSize): () => void;
   /** The drawn boxes are on the page (called after each drawing of the canvas). */
   drawn(): void;
   /** Every selected topic but the main root fades out, then goes in one undoable step. */

@@ -68,6 +68,7 @@ describe('topic box contents', () => {
     expect(el.className).toBe('qv-node has-task is-done has-note prio-2');
     expect(el.dataset.nodeId).toBe('a');
     expect([el.style.left, el.style.top]).toEqual(['10px', '20px']);
+    fireEvent.pointerEnter(el);
     expect([...el.children].map((c) => c.className)).toEqual([
       'qv-node__checkbox',
       'qv-node__icon',
@@ -94,6 +95,7 @@ describe('topic box contents', () => {
     const { container, rerender } = render(<MemoNodeView {...props('a')} />, { wrapper });
     fireEvent.pointerDown(container.querySelector('.qv-node__checkbox')!, { button: 0 });
     fireEvent.click(container.querySelector('.qv-node__checkbox')!);
+    fireEvent.pointerEnter(box(container));
     fireEvent.click(container.querySelector('.qv-node__collapse')!);
     const node = useDocStore.getState().doc.nodes.a;
     expect(node.task?.done).toBe(false);
@@ -102,6 +104,24 @@ describe('topic box contents', () => {
     rerender(<MemoNodeView {...props('a')} />);
     expect(container.querySelector('.qv-node__collapse')?.textContent).toBe('+');
     expect(box(container).classList.contains('is-collapsed')).toBe(true);
+  });
+
+  it('makes the hover controls when first pointed at; a selection or a collapse needs no hover', () => {
+    const controls = (el: HTMLElement) =>
+      [...el.querySelectorAll('.qv-node__collapse, .qv-node__add')].map((c) => c.className);
+    const { container, rerender } = render(<MemoNodeView {...props('a', { onAddChild: vi.fn() })} />, {
+      wrapper,
+    });
+    const el = box(container);
+    expect(controls(el)).toEqual([]);
+    rerender(<MemoNodeView {...props('a', { onAddChild: vi.fn(), isSelected: true })} />);
+    expect(controls(el)).toEqual(['qv-node__add']);
+    act(() => useDocStore.getState().toggleCollapse('a'));
+    rerender(<MemoNodeView {...props('a', { onAddChild: vi.fn() })} />);
+    expect(controls(el)).toEqual(['qv-node__collapse']);
+    fireEvent.pointerEnter(el);
+    fireEvent.pointerLeave(el);
+    expect(controls(el)).toEqual(['qv-node__collapse', 'qv-node__add']);
   });
 
   it('draws roots alike with the centre fill and the placeholder, and no collapse control without children', () => {

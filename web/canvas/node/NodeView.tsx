@@ -63,6 +63,9 @@ function NodeBox(props: NodeBoxProps) {
   const { t } = useI18n();
   // A box of a map drawn anew appears with the whole map; one that turns up later fades in.
   const [drawnAnew] = useState(() => canvas.state.getState().drawingAnew);
+  // The hover controls are made when the box is first pointed at (they show only on hover, a selection or
+  // a collapse): a map opens with hundreds of boxes and two buttons in each would double what it builds.
+  const [pointedAt, setPointedAt] = useState(false);
 
   // The box calls the instances it was last drawn with (the memo does not compare these two).
   const onMeasured = useRef(props.onMeasured);
@@ -144,6 +147,7 @@ function NodeBox(props: NodeBoxProps) {
       data-node-id={id}
       style={style}
       onPointerDown={onBoxPointerDown}
+      onPointerEnter={pointedAt ? undefined : () => setPointedAt(true)}
       onDoubleClick={onBoxDoubleClick}
       onClick={preventLinkActivation}
       onAuxClick={preventLinkActivation}
@@ -159,8 +163,12 @@ function NodeBox(props: NodeBoxProps) {
       ) : (
         inner
       )}
-      {hasChildren && <CollapseButton t={t} node={node} onToggle={toggleCollapse} />}
-      {props.onAddChild && !isEditing && <AddChildButton t={t} onAdd={() => props.onAddChild?.(id)} />}
+      {hasChildren && (pointedAt || node.collapsed === true) && (
+        <CollapseButton t={t} node={node} onToggle={toggleCollapse} />
+      )}
+      {props.onAddChild && !isEditing && (pointedAt || props.isSelected) && (
+        <AddChildButton t={t} onAdd={() => props.onAddChild?.(id)} />
+      )}
     </div>
   );
 }

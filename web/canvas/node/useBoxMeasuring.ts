@@ -1,8 +1,9 @@
 import { useLayoutEffect, type RefObject } from 'react';
 import type { MapNode } from '../../model/types';
+import type { OnBoxSize } from '../measuring/boxSizeObserver';
 
 type Report = (id: string, width: number, height: number, forced?: boolean) => void;
-type Observe = (el: Element, onSize: () => void) => () => void;
+type Observe = (el: Element, onSize: OnBoxSize) => () => void;
 
 /**
  * Reports the box's layout size (offset sizes, not the zoomed rectangle on screen) whenever its content
@@ -19,7 +20,11 @@ export function useBoxMeasuring(
   useLayoutEffect(() => {
     const box = boxRef.current;
     if (!box) return;
-    return observe(box, () => onMeasured.current(id, box.offsetWidth, box.offsetHeight));
+    return observe(box, (size) =>
+      size
+        ? onMeasured.current(id, size.width, size.height)
+        : onMeasured.current(id, box.offsetWidth, box.offsetHeight),
+    );
   }, [id, node.text, node.icon, node.image, boxRef, onMeasured, observe]);
 
   useLayoutEffect(() => {
