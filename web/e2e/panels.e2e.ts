@@ -172,37 +172,23 @@ describe('a large outline', () => {
       };
     });
 
-  it('fills its rows in a frame after the one that first draws an opened map', async () => {
+  it('draws the rows near its view with the first drawing of an opened map, and no others', async () => {
     const { page } = await session.start();
     const doc = generateStress(1_000);
     await page.evaluate((rootId) => {
-      const w = window as unknown as { frames: number; boxAt?: [number, number]; rowsAt?: number };
-      w.frames = 0;
-      const tick = () => {
-        w.frames += 1;
-        requestAnimationFrame(tick);
-      };
-      requestAnimationFrame(tick);
+      const w = window as unknown as { rowsWithBox?: boolean };
       new MutationObserver(() => {
-        const rowShown = document.querySelector(`.qv-outline__row[data-row-id="${rootId}"]`) !== null;
-        if (!w.boxAt && document.querySelector(`.qv-node[data-node-id="${rootId}"]`))
-          w.boxAt = [w.frames, rowShown ? 1 : 0];
-        if (w.rowsAt === undefined && rowShown) w.rowsAt = w.frames;
+        if (w.rowsWithBox === undefined && document.querySelector(`.qv-node[data-node-id="${rootId}"]`))
+          w.rowsWithBox = document.querySelector(`.qv-outline__row[data-row-id="${rootId}"]`) !== null;
       }).observe(document.body, { subtree: true, childList: true });
     }, doc.rootId);
     await openStress(page, doc);
     await rowOf(page, doc.rootId).waitFor();
-    const seen = await page.evaluate(() => {
-      const w = window as unknown as { boxAt: [number, number]; rowsAt: number };
-      return { boxFrame: w.boxAt[0], rowsWithBox: w.boxAt[1], rowsFrame: w.rowsAt };
-    });
-    expect(seen.rowsWithBox).toBe(0);
-    expect(seen.rowsFrame).toBeGreaterThan(seen.boxFrame);
-    expect(await rowIds(page)).toEqual(
-      flattenOutline(doc, '')
-        .rows.slice(0, await rows(page).count())
-        .map((r) => r.id),
-    );
+    expect(await page.evaluate(() => (window as unknown as { rowsWithBox: boolean }).rowsWithBox)).toBe(true);
+    const shown = flattenOutline(doc, '').rows.map((r) => r.id);
+    const built = await rowIds(page);
+    expect(built.length).toBeLessThan(shown.length / 3);
+    expect(built).toEqual(shown.slice(0, built.length));
   });
 
   it('of 10,000 topics builds the rows near its view, each at its place, more as it scrolls, none on a pan or zoom', async () => {

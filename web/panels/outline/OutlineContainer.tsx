@@ -1,7 +1,6 @@
 import { useCallback, useMemo } from 'react';
 import { useStore } from 'zustand';
 import { useEditor } from '../../canvas/editor/EditorContext';
-import { afterNextFrame } from '../../canvas/editor/afterNextFrame';
 import { OutlinePanel, type OutlineActions } from './OutlinePanel';
 
 /** The outline of the active document, in the column left of the canvas. */
@@ -26,7 +25,6 @@ export function OutlineContainer() {
       selectedId={selectedId}
       actions={actions}
       onSelect={onSelect}
-      fillLater={afterNextFrame}
     />
   );
 }

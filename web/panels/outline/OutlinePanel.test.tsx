@@ -7,15 +7,13 @@ import { createDocStore, type DocStore } from '../../model';
 import { docFrom } from '../../model/testing/fixtures';
 import type { MapDocument } from '../../model/types';
 import { OutlinePanel } from './OutlinePanel';
-import type { AfterFrame } from './useBuiltBlocks';
 
 interface HarnessProps {
   store: DocStore;
   onSelect: (id: string) => void;
-  fillLater?: AfterFrame;
 }
 
-function Harness({ store, onSelect, fillLater }: HarnessProps) {
+function Harness({ store, onSelect }: HarnessProps) {
   const doc = useStore(store, (s) => s.doc);
   const selectedIds = useStore(store, (s) => s.selectedIds);
   const selectedId = [...selectedIds].at(-1) ?? null;
@@ -26,7 +24,6 @@ function Harness({ store, onSelect, fillLater }: HarnessProps) {
       selectedId={selectedId}
       actions={store.getState()}
       onSelect={onSelect}
-      fillLater={fillLater}
     />
   );
 }
@@ -44,14 +41,14 @@ let centred: string[];
 let globalKeys: string[];
 const onWindowKey = (e: KeyboardEvent) => globalKeys.push(e.key);
 
-function setup(doc: MapDocument = fixture(), fillLater?: AfterFrame) {
+function setup(doc: MapDocument = fixture()) {
   store = createDocStore(doc);
   centred = [];
   const onSelect = (id: string) => {
     store.getState().select(id);
     centred.push(id);
   };
-  const view = render(<Harness store={store} onSelect={onSelect} fillLater={fillLater} />);
+  const view = render(<Harness store={store} onSelect={onSelect} />);
   const row = (id: string) => view.container.querySelector(`[data-row-id="${id}"]`) as HTMLElement;
   const field = () => view.container.querySelector('.qv-outline__edit') as HTMLInputElement | null;
   const list = () => view.container.querySelector('.qv-outline__list') as HTMLElement;
@@ -513,53 +510,5 @@ describe('a long outline', () => {
     expect(document.activeElement).toBe(moved);
     expect(moved.value).toBe('moved out');
     expect([moved.selectionStart, moved.selectionEnd]).toEqual([3, 3]);
-  });
-});
-
-describe('a map new to the panel', () => {
-  /** The frames that have not gone by yet, each with the tasks that wait for it. */
-  function frames() {
-    const waiting: (() => void)[] = [];
-    return {
-      later: (task: () => void) => void waiting.push(task),
-      pass: () => act(() => waiting.splice(0).forEach((task) => task())),
-    };
-  }
-  const other = (): MapDocument => ({ ...docFrom({ X: ['Y', 'Z'] }), id: 'doc_other' });
-
-  // The count of topics (hidden ones too) shows at once.
-  it.each<[string, () => void, string[], number]>([
-    ['shown first', () => undefined, ['R', 'A', 'A1', 'A2', 'B', 'C', 'F', 'F1'], 9],
-    ['opened in a tab', () => act(() => state().openTab(other())), ['X', 'Y', 'Z'], 3],
-    ['loaded into the tab', () => act(() => state().loadDoc(other())), ['X', 'Y', 'Z'], 3],
-  ])('shows no row until the frame that draws it has gone by: %s', (_how, arrive, rows, count) => {
-    const frame = frames();
-    const view = setup(fixture(), frame.later);
-    if (rows[0] !== 'R') {
-      frame.pass();
-      arrive();
-    }
-    expect(view.rowIds()).toEqual([]);
-    expect(view.container.querySelector('.qv-outline__count')?.textContent).toBe(String(count));
-    const standIns = [...view.container.querySelectorAll<HTMLElement>('.qv-outline__block')];
-    expect(standIns.reduce((sum, el) => sum + Number.parseFloat(el.style.height), 0)).toBe(rows.length * 26);
-    frame.pass();
-    expect(view.rowIds()).toEqual(rows);
-  });
-
-  it('shows an edit of the map shown, a tab switched back to after a frame, and a selection made meanwhile at once', () => {
-    const frame = frames();
-    const view = setup(fixture(), frame.later);
-    frame.pass();
-    act(() => void state().addChild('B'));
-    expect(view.rowIds()).toHaveLength(9);
-
-    act(() => state().openTab(other()));
-    frame.pass();
-    act(() => state().switchTab('doc_fixture'));
-    expect(view.rowIds()).toEqual([]);
-    act(() => state().select('A2'));
-    expect(view.rowIds()).toHaveLength(9);
-    expect(view.row('A2').className).toContain('is-active');
   });
 });

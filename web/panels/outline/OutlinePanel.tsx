@@ -11,7 +11,7 @@ import { blockKeyAt } from './blockReach';
 import { MemoOutlineBlockView } from './OutlineBlockView';
 import type { RenameFieldHandlers } from './OutlineRenameField';
 import { FLOATING_DROP_ID, useOutlineDrag } from './useOutlineDrag';
-import { useBuiltBlocks, type AfterFrame } from './useBuiltBlocks';
+import { useBuiltBlocks } from './useBuiltBlocks';
 import './OutlinePanel.css';
 
 export type OutlineActions = Pick<
@@ -36,8 +36,6 @@ export interface OutlinePanelProps {
   actions: OutlineActions;
   /** A plain click or an arrow-key move: the root selects the topic and centres the canvas on it. */
   onSelect: (id: string) => void;
-  /** Given, a map new to the panel shows its rows only after the frame that first draws it. */
-  fillLater?: AfterFrame;
 }
 
 interface RenameState {
@@ -319,7 +317,7 @@ export function OutlinePanel(props: OutlinePanelProps) {
     const key = index === undefined ? undefined : blockKeyAt(blocks, index);
     if (key !== undefined) asked.add(key);
   }
-  const isBuilt = useBuiltBlocks(listRef, blocks, doc.id, selectedId, asked, props.fillLater);
+  const isBuilt = useBuiltBlocks(listRef, blocks, doc.id, asked);
   const expandLabel = t('outline.expand');
   const collapseLabel = t('outline.collapse');
 
