@@ -386,22 +386,20 @@ export function openTimeline() {
   const t0 = window.__benchProbe.fileAt;
   const at = (t) => Math.round(t - t0);
   const out = [];
-  let last = null;
-  for (const ts of line.frames) {
-    if (ts < t0) continue;
-    if (last !== null && ts - last > 20)
-      out.push(`  frames ${at(last)} -> ${at(ts)} (${Math.round(ts - last)} ms)`);
-    last = ts;
-  }
+  // Stretches over 20 ms between two of the stamps: frames not run, or the main thread busy.
+  const gaps = (label, stamps) => {
+    let last = null;
+    for (const t of stamps) {
+      if (t < t0) continue;
+      if (last !== null && t - last > 20)
+        out.push(`  ${label} ${at(last)} -> ${at(t)} (${Math.round(t - last)} ms)`);
+      last = t;
+    }
+  };
+  gaps('frames', line.frames);
   for (const [ts, now] of line.late ?? [])
     if (ts >= t0) out.push(`  frame ${at(ts)} ran its callbacks at ${at(now)}`);
-  let lastBeat = null;
-  for (const t of line.beats) {
-    if (t < t0) continue;
-    if (lastBeat !== null && t - lastBeat > 20)
-      out.push(`  busy ${at(lastBeat)} -> ${at(t)} (${Math.round(t - lastBeat)} ms)`);
-    lastBeat = t;
-  }
+  gaps('busy', line.beats);
   for (const [t, name, d] of line.forced)
     if (t >= t0) out.push(`  forced ${at(t)}: ${name} ${Math.round(d)} ms`);
   for (const [t, counts] of line.changes) {
