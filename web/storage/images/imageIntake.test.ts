@@ -33,7 +33,7 @@ describe('the stored encoding', () => {
     ['image/png', 'image/png'],
     ['image/webp', 'image/png'],
     ['image/jpeg', 'image/jpeg'],
-    ['image/gif', 'image/jpeg'],
+    ['image/gif', 'image/png'],
     ['image/bmp', 'image/jpeg'],
     ['image/PNG', 'image/jpeg'],
     ['', 'image/jpeg'],
@@ -79,7 +79,8 @@ describe('normalizeImage', () => {
     ['image/png', 3840, 2160, 'image/png', 1920, 1080],
     ['image/jpeg', 1000, 4000, 'image/jpeg', 480, 1920],
     ['image/webp', 1920, 1920, 'image/png', 1920, 1920],
-    ['image/gif', 40, 30, 'image/jpeg', 40, 30],
+    ['image/gif', 40, 30, 'image/png', 40, 30],
+    ['image/bmp', 40, 30, 'image/jpeg', 40, 30],
   ])('re-encodes a %s of %i x %i as %s of %i x %i', async (source, w, h, type, width, height) => {
     const { decode, encode } = decoderOf(w, h);
     const blob = new Blob([new Uint8Array([1, 2, 3])], { type: source });

@@ -27,10 +27,15 @@ export function boundedImageSize(width: number, height: number): PixelSize {
 
 export type StoredImageType = 'image/png' | 'image/jpeg';
 
-/** PNG only for a type of exactly PNG or WebP; photographs and everything else become JPEG. */
+/**
+ * PNG for the types that can be transparent (PNG, WebP, GIF): JPEG has no alpha and would store a
+ * transparent ground as black. Photographs and everything else become JPEG.
+ */
 export function storedImageType(sourceType: string): StoredImageType {
-  return sourceType === 'image/png' || sourceType === 'image/webp' ? 'image/png' : 'image/jpeg';
+  return KEEPS_TRANSPARENCY.has(sourceType) ? 'image/png' : 'image/jpeg';
 }
+
+const KEEPS_TRANSPARENCY: ReadonlySet<string> = new Set(['image/png', 'image/webp', 'image/gif']);
 
 /**
  * The type of image bytes handed over without one (the desktop clipboard's), from their first bytes;
