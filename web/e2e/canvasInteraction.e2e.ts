@@ -71,10 +71,20 @@ describe('leave animation', () => {
     const { page } = await session.start();
     const before = await boxCount(page);
     await topic(page, 'Product Planning').click();
+    // Counted as the classes change: on a busy machine the fade may be over before a later look.
+    await page.evaluate(() => {
+      const seen = window as unknown as { mostLeaving: number };
+      seen.mostLeaving = 0;
+      new MutationObserver(() => {
+        const leaving = document.querySelectorAll('.qv-node.is-leaving').length;
+        seen.mostLeaving = Math.max(seen.mostLeaving, leaving);
+      }).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['class'] });
+    });
     await page.keyboard.press('Delete');
-    // The branch and its seven descendants fade before they go.
-    expect(await page.locator('.qv-node.is-leaving').count()).toBe(8);
     await expect.poll(() => boxCount(page)).toBe(before - 8);
+    // The branch and its seven descendants faded before they went.
+    const mostLeaving = await page.evaluate(() => (window as unknown as { mostLeaving: number }).mostLeaving);
+    expect(mostLeaving).toBe(8);
     expect(await page.locator('.qv-node.is-leaving').count()).toBe(0);
     await page.keyboard.press('Control+z');
     await expect.poll(() => boxCount(page)).toBe(before);
