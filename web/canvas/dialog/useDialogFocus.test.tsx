@@ -36,9 +36,9 @@ const focused = () =>
   document.activeElement?.getAttribute('role') === 'dialog'
     ? 'box'
     : (document.activeElement?.textContent ?? '');
-const tab = (shiftKey = false) =>
+const tab = (shiftKey = false, key = 'Tab') =>
   document.activeElement?.dispatchEvent(
-    new KeyboardEvent('keydown', { key: 'Tab', shiftKey, bubbles: true, cancelable: true }),
+    new KeyboardEvent('keydown', { key, code: 'Tab', shiftKey, bubbles: true, cancelable: true }),
   );
 
 describe('a dialog holds the keyboard', () => {
@@ -60,6 +60,13 @@ describe('a dialog holds the keyboard', () => {
     tab();
     expect(focused()).toBe('×');
     tab(true);
+    expect(focused()).toBe('last');
+  });
+
+  it('takes the Shift+Tab of the desktop, whose key is unidentified, for Shift+Tab', () => {
+    render(<Page open initialFocus="body" />);
+    (document.querySelector('.qv-modal__close') as HTMLElement).focus();
+    tab(true, 'Unidentified');
     expect(focused()).toBe('last');
   });
 });
