@@ -260,3 +260,100 @@ describe('arrow navigation', () => {
     expect(await selectedTexts(page)).toEqual(top);
   });
 });
+
+const tabDirty = (page: Page) =>
+  page.locator('.qv-tab.is-active').evaluate((tab) => tab.classList.contains('is-dirty'));
+
+describe('what the keys must not lose', () => {
+  it('marks the tab unsaved when an undo after a save brings a branch back, so closing it asks', async () => {
+    const opened = await session.start();
+    const { page } = opened;
+    await topic(page, 'Operations').click();
+    await page.keyboard.press('Delete');
+    await expect.poll(() => topic(page, 'Operations').count()).toBe(0);
+    await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+s')]);
+    await expect.poll(() => tabDirty(page)).toBe(false);
+
+    await page.keyboard.press('Control+z');
+    await expect.poll(() => topic(page, 'Operations').count()).toBe(1);
+    expect(await tabDirty(page)).toBe(true);
+    // The question is declined: the tab and its branch stay.
+    await page.keyboard.press('Control+Alt+w');
+    await expect
+      .poll(() => opened.dialogs.map((d) => d.message))
+      .toEqual(['This tab has unsaved changes. Close anyway?']);
+    expect(await topic(page, 'Operations').count()).toBe(1);
+  });
+
+  it.each([
+    ['Tab', (page: Page) => page.keyboard.press('Tab')],
+    ['its add button', (page: Page) => topic(page, 'Product Planning').locator('.qv-node__add').click()],
+  ])('expands a collapsed topic for a child added by %s, and one undo collapses it again', async (_, add) => {
+    const { page } = await session.start();
+    const before = await boxCount(page);
+    await topic(page, 'Product Planning').click();
+    await page.keyboard.press('Control+.');
+    await expect.poll(() => boxCount(page)).toBe(before - 7);
+
+    await add(page);
+    await expect.poll(() => editing(page)).toBe(1);
+    await page.keyboard.type('Typed into the child');
+    await page.keyboard.press('Enter');
+    await expect.poll(() => selectedTexts(page)).toEqual(['Typed into the child']);
+    expect(await boxCount(page)).toBe(before + 1);
+
+    await page.keyboard.press('Control+z'); // the text
+    await page.keyboard.press('Control+z'); // the child and the expansion
+    await expect.poll(() => boxCount(page)).toBe(before - 7);
+  });
+});
+
+const focusIn = (page: Page, selector: string) =>
+  page.evaluate((within) => document.activeElement?.closest(within) !== null, selector);
+
+describe('keys in the note popover and the link editor', () => {
+  it('go round the note popover, act on nothing behind it, and Escape from "Done" closes it unwritten', async () => {
+    const { page } = await session.start();
+    await topic(page, 'Operations').click();
+    const boxes = await boxCount(page);
+    await page.keyboard.press('Control+Shift+M');
+    const area = page.locator('.qv-note-popover__textarea');
+    await expect.poll(() => focusIn(page, '.qv-note-popover')).toBe(true);
+    await page.keyboard.type('a draft');
+    for (const key of [...Array<string>(5).fill('Tab'), ...Array<string>(3).fill('Shift+Tab')]) {
+      await page.keyboard.press(key);
+      expect(await focusIn(page, '.qv-note-popover')).toBe(true);
+    }
+    await page.getByRole('button', { name: 'Done' }).focus();
+    for (const key of ['Delete', 'Control+z', 'F2']) await page.keyboard.press(key);
+    await afterDrawing(page);
+    expect([await boxCount(page), await editing(page)]).toEqual([boxes, 0]);
+
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('.qv-note-popover').count()).toBe(0);
+    expect(await selectedTexts(page)).toEqual(['Operations']);
+    await page.keyboard.press('Control+Shift+M');
+    expect(await area.inputValue()).toBe('');
+  });
+
+  it('go round the link editor, act on nothing behind it, and Escape from "Insert" closes it unwritten', async () => {
+    const { page } = await session.start();
+    const boxes = await boxCount(page);
+    await topic(page, 'Operations').click();
+    await page.keyboard.press('F2');
+    await page.keyboard.press('Control+a');
+    await page.keyboard.press('Control+k');
+    await expect.poll(() => focusIn(page, '.qv-link-editor')).toBe(true);
+    await page.keyboard.type('example.test');
+    for (const key of [...Array<string>(7).fill('Tab'), ...Array<string>(4).fill('Shift+Tab')]) {
+      await page.keyboard.press(key);
+      expect(await focusIn(page, '.qv-link-editor')).toBe(true);
+    }
+    await page.getByRole('button', { name: 'Insert' }).focus();
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('.qv-link-editor').count()).toBe(0);
+    await afterDrawing(page);
+    expect([await boxCount(page), await page.locator('.qv-node a[data-link]').count()]).toEqual([boxes, 0]);
+    expect(await topic(page, 'Operations').count()).toBe(1);
+  });
+});

@@ -233,7 +233,7 @@ describe('tabs', () => {
 });
 
 describe('dirty rule', () => {
-  it('marks on a new entry, at the cap, on a merge after saving and on redo; never on undo', () => {
+  it('marks on a new entry, at the cap, on a merge after saving, on undo and on redo', () => {
     vi.useFakeTimers();
     vi.setSystemTime(0);
     const store = createDocStore(editingFixture());
@@ -256,9 +256,30 @@ describe('dirty rule', () => {
 
     s().markSaved(id);
     s().undo();
-    expect(dirty()).toBe(false);
+    expect(dirty()).toBe(true);
+    s().markSaved(id);
     s().redo();
     expect(dirty()).toBe(true);
+  });
+
+  // Saved after the delete, the file lacks the topic that an undo brings back: that state is unsaved.
+  it.each([
+    ['an undo after a save', ['remove', 'save', 'undo'], true],
+    ['an undo of an unsaved edit', ['remove', 'undo'], true],
+    ['an undo back past the save', ['remove', 'save', 'rename', 'undo', 'undo'], true],
+    ['an undo with nothing to undo', ['save', 'undo'], false],
+    ['a save after the undo', ['remove', 'save', 'undo', 'save'], false],
+  ] as const)('leaves the tab dirty after %s: %j', (_name, steps, dirty) => {
+    const store = createDocStore(editingFixture());
+    const s = () => store.getState();
+    const run = {
+      remove: () => s().remove('A'),
+      rename: () => s().rename('B', 'b'),
+      save: () => s().markSaved(s().activeDocId),
+      undo: () => s().undo(),
+    };
+    for (const step of steps) run[step]();
+    expect(s().tabs[0].dirty).toBe(dirty);
   });
 
   it('redo of a document rename on a clean tab marks it and retitles it', () => {

@@ -1,8 +1,10 @@
 // @vitest-environment happy-dom
 import { cleanup, render } from '@testing-library/react';
-import { afterEach, describe, expect, it } from 'vitest';
+import { useRef } from 'react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { FloatingDialog } from './FloatingDialog';
 import { ModalDialog } from './ModalDialog';
-import type { DialogFocus } from './useDialogFocus';
+import { dialogHoldsKeyboard, type DialogFocus } from './useDialogFocus';
 
 afterEach(cleanup);
 
@@ -34,9 +36,9 @@ const focused = () =>
   document.activeElement?.getAttribute('role') === 'dialog'
     ? 'box'
     : (document.activeElement?.textContent ?? '');
-const tab = (shiftKey = false) =>
+const tab = (shiftKey = false, key = 'Tab') =>
   document.activeElement?.dispatchEvent(
-    new KeyboardEvent('keydown', { key: 'Tab', shiftKey, bubbles: true, cancelable: true }),
+    new KeyboardEvent('keydown', { key, code: 'Tab', shiftKey, bubbles: true, cancelable: true }),
   );
 
 describe('a dialog holds the keyboard', () => {
@@ -59,5 +61,62 @@ describe('a dialog holds the keyboard', () => {
     expect(focused()).toBe('×');
     tab(true);
     expect(focused()).toBe('last');
+  });
+
+  it('takes the Shift+Tab of the desktop, whose key is unidentified, for Shift+Tab', () => {
+    render(<Page open initialFocus="body" />);
+    (document.querySelector('.qv-modal__close') as HTMLElement).focus();
+    tab(true, 'Unidentified');
+    expect(focused()).toBe('last');
+  });
+});
+
+function Floating({ onEscape, over }: { onEscape: () => void; over: boolean }) {
+  const box = useRef<HTMLDivElement>(null);
+  return (
+    <>
+      <input aria-label="elsewhere" />
+      <FloatingDialog boxRef={box} className="floating" label="Floating" style={{}} onEscape={onEscape}>
+        <input aria-label="field" />
+        <button type="button">done</button>
+      </FloatingDialog>
+      {over && (
+        <ModalDialog className="over" title="Over" closeLabel="Close" onClose={() => {}}>
+          <button type="button">inside</button>
+        </ModalDialog>
+      )}
+    </>
+  );
+}
+
+const escape = (target: Element) =>
+  target.dispatchEvent(new KeyboardEvent('keydown', { key: 'Escape', bubbles: true, cancelable: true }));
+
+describe('a floating dialog', () => {
+  it('takes the focus, covers the map while drawn, and hears Escape only from its own controls or nowhere', () => {
+    const onEscape = vi.fn();
+    const { getByText, getByLabelText, rerender, unmount } = render(
+      <Floating onEscape={onEscape} over={false} />,
+    );
+    expect(document.activeElement).toBe(getByLabelText('field'));
+    expect(dialogHoldsKeyboard()).toBe(true);
+    const reached: string[] = [];
+    const onWindow = () => reached.push('window');
+    window.addEventListener('keydown', onWindow);
+
+    escape(getByText('done'));
+    (document.activeElement as HTMLElement).blur();
+    escape(document.body);
+    expect([onEscape.mock.calls.length, reached]).toEqual([2, []]);
+
+    getByLabelText('elsewhere').focus();
+    escape(getByLabelText('elsewhere'));
+    rerender(<Floating onEscape={onEscape} over />);
+    escape(getByText('inside'));
+    expect(onEscape).toHaveBeenCalledTimes(2);
+    window.removeEventListener('keydown', onWindow);
+
+    unmount();
+    expect(dialogHoldsKeyboard()).toBe(false);
   });
 });

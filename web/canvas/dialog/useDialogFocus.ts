@@ -1,4 +1,5 @@
-import { useEffect, type RefObject } from 'react';
+import { useEffect, useRef, type RefObject } from 'react';
+import { isImeKey } from './imeKeys';
 
 /** Where the focus goes when a dialog opens: its box, or the first enabled control of its body. */
 export type DialogFocus = 'box' | 'body';
@@ -15,6 +16,22 @@ const CONTROLS = [
 /** The open dialogs, the newest last: only that one holds the keyboard. */
 const openBoxes: HTMLElement[] = [];
 
+/**
+ * Tab or Shift+Tab alone: the key that moves the focus between a dialog's controls. Under X, Shift+Tab
+ * is the key ISO_Left_Tab, which the desktop's web view names "Unidentified"; its code is still Tab.
+ */
+export function isFocusTab(
+  event: Pick<KeyboardEvent, 'key' | 'code' | 'ctrlKey' | 'metaKey' | 'altKey'>,
+): boolean {
+  const tab = event.key === 'Tab' || (event.key === 'Unidentified' && event.code === 'Tab');
+  return tab && !event.ctrlKey && !event.metaKey && !event.altKey;
+}
+
+/** Whether a dialog on the page holds the keyboard, so no key may act on the map it covers. */
+export function dialogHoldsKeyboard(): boolean {
+  return openBoxes.length > 0;
+}
+
 export function controlsIn(element: ParentNode): HTMLElement[] {
   return [...element.querySelectorAll<HTMLElement>(CONTROLS)];
 }
@@ -27,13 +44,20 @@ function isNowhere(element: Element | null): boolean {
  * Keeps the keyboard inside an open dialog, so no key typed "into" it reaches what it covers: the focus
  * moves into the box when it opens (unless it is there already), Tab and Shift+Tab go round the box's
  * controls, and the focus goes back where it was when the dialog closes. A panel opened over the dialog
- * (the command palette, the search bar) keeps its own focus and Tab.
+ * (the command palette, the search bar) keeps its own focus and Tab. Given `onEscape`, Escape typed in
+ * the box (or with the focus nowhere) calls it and goes no further; the modal dialogs hear Escape with
+ * `useDialogEscape` instead.
  */
 export function useDialogFocus(
   boxRef: RefObject<HTMLElement | null>,
   bodyRef: RefObject<HTMLElement | null>,
   initial: DialogFocus,
+  onEscape?: () => void,
 ): void {
+  const escape = useRef(onEscape);
+  useEffect(() => {
+    escape.current = onEscape;
+  });
   useEffect(() => {
     const box = boxRef.current;
     if (!box) return undefined;
@@ -47,10 +71,16 @@ export function useDialogFocus(
     }
 
     const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key !== 'Tab' || event.ctrlKey || event.metaKey || event.altKey) return;
       if (openBoxes.at(-1) !== box) return;
       const active = document.activeElement;
       if (!isNowhere(active) && !box.contains(active)) return;
+      if (event.key === 'Escape' && escape.current && !isImeKey(event)) {
+        event.preventDefault();
+        event.stopPropagation();
+        escape.current();
+        return;
+      }
+      if (!isFocusTab(event)) return;
       const controls = controlsIn(box);
       const index = controls.indexOf(active as HTMLElement);
       const last = controls.length - 1;

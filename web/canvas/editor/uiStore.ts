@@ -1,5 +1,6 @@
 // Which panels, dialogs and popovers are open: the interface state that is not document state.
 import { createStore, type StoreApi } from 'zustand/vanilla';
+import { dialogHoldsKeyboard } from '../dialog/useDialogFocus';
 import { nextSearchIndex, prevSearchIndex } from '../topics/searchHits';
 
 /** An open link editor: the topic, the text selected in its editor and where the editor opens. */
@@ -44,7 +45,10 @@ export const PANEL_FLAG: Readonly<Record<UiPanel, keyof UiFlags>> = {
   search: 'searchOpen',
 };
 
-/** The dialogs that cover the map: while one is open, the map's keys do not act. */
+/**
+ * The dialogs that cover the map: while one is open, the map's keys do not act. So do the note popover
+ * and the link editor while they are drawn (a note whose topic has no place yet draws nothing).
+ */
 const DIALOG_FLAGS = [
   'settingsOpen',
   'shortcutsOpen',
@@ -54,7 +58,7 @@ const DIALOG_FLAGS = [
 ] as const;
 
 export function dialogOpen(flags: UiFlags): boolean {
-  return DIALOG_FLAGS.some((flag) => flags[flag]);
+  return DIALOG_FLAGS.some((flag) => flags[flag]) || dialogHoldsKeyboard();
 }
 
 export interface UiData extends UiFlags {

@@ -27,6 +27,8 @@ export function addChild({ doc, now }: EditContext, parentId: string): EditOutco
     edit: (d) => {
       d.nodes[node.id] = node;
       draftChildren(d.nodes[parentId]).push(node.id);
+      // A hidden child could not show its editor or take what is typed; the same undo collapses again.
+      if (d.nodes[parentId].collapsed === true) d.nodes[parentId].collapsed = false;
       touchDocument(d, now);
     },
     ...startsEditing(node.id),

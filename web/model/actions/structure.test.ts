@@ -32,11 +32,22 @@ describe('adding topics', () => {
     expect(store.getState().doc.nodes.R.children).toEqual(['A', id, 'B']);
   });
 
-  it('addChild under a collapsed topic keeps it collapsed', () => {
-    const store = storeOf(docFrom({ R: ['A'], A: ['A1'] }, { A: { collapsed: true } }));
+  // A hidden child in editing would take nothing typed; one undo removes it and collapses again.
+  it.each([
+    ['a collapsed topic expands', { collapsed: true }, false],
+    ['an expanded topic stays so', { collapsed: false }, false],
+    ['a topic without the key gets none', {}, undefined],
+  ] as const)('addChild: %s, within the one undo step', (_name, extra, after) => {
+    const doc = docFrom({ R: ['A'], A: ['A1'] }, { A: extra });
+    const store = storeOf(doc);
     const id = store.getState().addChild('A') as string;
-    expect(store.getState().doc.nodes.A).toMatchObject({ collapsed: true, children: ['A1', id] });
-    expect(store.getState().editingId).toBe(id);
+    const { doc: added, editingId, history } = store.getState();
+    expect(added.nodes.A).toMatchObject({ children: ['A1', id] });
+    expect(added.nodes.A.collapsed).toBe(after);
+    expect(editingId).toBe(id);
+    expect(history.undo).toHaveLength(1);
+    store.getState().undo();
+    expect(store.getState().doc).toEqual(doc);
   });
 
   it('adds under a topic from a file without children or meta', () => {

@@ -1,5 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import type { KeyboardEvent } from 'react';
+import { FloatingDialog } from '../../canvas/dialog/FloatingDialog';
+import { isFocusTab } from '../../canvas/dialog/useDialogFocus';
 import { useI18n } from '../../i18n';
 import { isComposingKey } from '../shared/composition';
 import type { Position } from '../shared/placement';
@@ -28,6 +30,7 @@ function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & {
   const [url, setUrl] = useState(LINK_URL_START);
   const [text, setText] = useState(initialText);
   const urlField = useRef<HTMLInputElement>(null);
+  const box = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
     const field = urlField.current;
@@ -42,8 +45,9 @@ function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & {
     else onClose();
   };
 
-  // The fields keep every key: none reaches the window's key map.
+  // The fields keep every key from the window's key map, but for Tab, which the dialog sends round.
   const onKeyDown = (e: KeyboardEvent<HTMLInputElement>) => {
+    if (isFocusTab(e)) return;
     e.stopPropagation();
     if (isComposingKey(e)) return;
     if (e.key === 'Enter') {
@@ -56,13 +60,12 @@ function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & {
   };
 
   return (
-    <div
+    <FloatingDialog
+      boxRef={box}
       className="qv-link-editor"
-      role="dialog"
-      aria-label={t('link.ariaLabel')}
+      label={t('link.ariaLabel')}
       style={{ left: pos.left, top: pos.top }}
-      onPointerDown={(e) => e.stopPropagation()}
-      onMouseDown={(e) => e.stopPropagation()}
+      onEscape={onClose}
     >
       <label className="qv-link-editor__row">
         <span className="qv-link-editor__label">URL</span>
@@ -93,6 +96,6 @@ function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & {
           {t('link.insert')}
         </button>
       </div>
-    </div>
+    </FloatingDialog>
   );
 }

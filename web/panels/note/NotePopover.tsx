@@ -1,5 +1,7 @@
 import { useEffect, useRef, useState } from 'react';
 import type { KeyboardEvent } from 'react';
+import { FloatingDialog } from '../../canvas/dialog/FloatingDialog';
+import { isFocusTab } from '../../canvas/dialog/useDialogFocus';
 import type { Viewport } from '../../canvas/viewport/viewport';
 import { useI18n } from '../../i18n';
 import type { LayoutResult } from '../../layout';
@@ -46,7 +48,6 @@ function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClo
   const node = nodeOf(doc, nodeId);
   // Until something is typed the area shows the note as stored now, and saving writes nothing.
   const text = useFieldDraft(typeof node?.note === 'string' ? node.note : '');
-  const area = useRef<HTMLTextAreaElement>(null);
   const popover = useRef<HTMLDivElement>(null);
   // Latest values for the listeners and the save on going away.
   const latest = useRef({ typed: text.typed, doc, actions, onClose, finished: false });
@@ -69,8 +70,6 @@ function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClo
   const [last, setLast] = useState<Position | null>(placed);
   if (placed && !samePosition(placed, last)) setLast(placed);
   const position = placed ?? last;
-
-  useEffect(() => area.current?.focus(), []);
 
   const finishRef = useRef<(write: boolean) => void>(() => {});
   useEffect(() => {
@@ -102,7 +101,8 @@ function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClo
   }, [nodeId]);
 
   const onKeyDown = (e: KeyboardEvent<HTMLTextAreaElement>) => {
-    // Every key stays here: none reaches the window's key map.
+    // Every key stays here, none reaching the window's key map, but for Tab, which the dialog sends round.
+    if (isFocusTab(e)) return;
     e.stopPropagation();
     if (isComposingKey(e)) return;
     if (e.key === 'Escape') {
@@ -120,19 +120,17 @@ function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClo
   const box = containerEl.getBoundingClientRect();
 
   return (
-    <div
-      ref={popover}
+    <FloatingDialog
+      boxRef={popover}
       className="qv-note-popover"
-      role="dialog"
-      aria-label={t('note.ariaLabel')}
+      label={t('note.ariaLabel')}
       style={{
         position: 'fixed',
         left: box.left + position.left,
         top: box.top + position.top,
         width: NOTE_POPOVER_WIDTH,
       }}
-      onPointerDown={(e) => e.stopPropagation()}
-      onMouseDown={(e) => e.stopPropagation()}
+      onEscape={() => finishRef.current(false)}
     >
       <div className="qv-note-popover__header">
         <span className="qv-note-popover__title">{t('note.title')}</span>
@@ -141,7 +139,6 @@ function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClo
         </span>
       </div>
       <textarea
-        ref={area}
         className="qv-note-popover__textarea qv-text-field"
         rows={6}
         placeholder={t('note.placeholder')}
@@ -155,6 +152,6 @@ function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClo
           {t('common.done')}
         </button>
       </div>
-    </div>
+    </FloatingDialog>
   );
 }
