@@ -1,4 +1,5 @@
 import { useEffect, useRef, type RefObject } from 'react';
+import { keyName } from '../keys/keyName';
 import { isImeKey } from './imeKeys';
 
 /** Where the focus goes when a dialog opens: its box, or the first enabled control of its body. */
@@ -16,15 +17,11 @@ const CONTROLS = [
 /** The open dialogs, the newest last: only that one holds the keyboard. */
 const openBoxes: HTMLElement[] = [];
 
-/**
- * Tab or Shift+Tab alone: the key that moves the focus between a dialog's controls. Under X, Shift+Tab
- * is the key ISO_Left_Tab, which the desktop's web view names "Unidentified"; its code is still Tab.
- */
+/** Tab or Shift+Tab alone: the key that moves the focus between a dialog's controls. */
 export function isFocusTab(
   event: Pick<KeyboardEvent, 'key' | 'code' | 'ctrlKey' | 'metaKey' | 'altKey'>,
 ): boolean {
-  const tab = event.key === 'Tab' || (event.key === 'Unidentified' && event.code === 'Tab');
-  return tab && !event.ctrlKey && !event.metaKey && !event.altKey;
+  return keyName(event) === 'Tab' && !event.ctrlKey && !event.metaKey && !event.altKey;
 }
 
 /** Whether a dialog on the page holds the keyboard, so no key may act on the map it covers. */

@@ -4,6 +4,7 @@ import type { ClipboardEvent as ReactClipboardEvent, KeyboardEvent as ReactKeybo
 import { useI18n } from '../../i18n';
 import type { MapNode } from '../../model/types';
 import { commandById } from '../editor/command';
+import { keyName } from '../keys/keyName';
 import { useEditor } from '../editor/EditorContext';
 import { htmlToInline, inlineToHtml, wrapSelection } from '../markup';
 import { fieldContent, type FieldContent } from './nodeAppearance';
@@ -133,7 +134,7 @@ export function useTopicTextEditor(
     if ((e.key === 'Enter' && !e.shiftKey) || e.key === 'Escape') {
       e.preventDefault();
       e.currentTarget.blur();
-    } else if (e.key === 'Tab') {
+    } else if (keyName(e) === 'Tab') {
       // What the key promises on the map (a child, with Shift a parent), once the text is stored;
       // left to the field it would only move the focus and lose what is typed next.
       e.preventDefault();

@@ -1,5 +1,6 @@
 import { useCallback, useLayoutEffect, useMemo, useRef, useState } from 'react';
 import type { KeyboardEvent, MouseEvent } from 'react';
+import { keyName } from '../../canvas/keys/keyName';
 import { t, useI18n } from '../../i18n';
 import { nodeOf } from '../../model';
 import type { DocActions } from '../../model';
@@ -248,14 +249,15 @@ export function OutlinePanel(props: OutlinePanelProps) {
   };
 
   const onListKeyDown = (e: KeyboardEvent<HTMLElement>) => {
-    if (rename || isTextTarget(e.target) || !LIST_KEYS.has(e.key)) return;
+    const key = keyName(e);
+    if (rename || isTextTarget(e.target) || !LIST_KEYS.has(key)) return;
     const { doc: current, selectedId: id, outline: rows, actions, onSelect } = latest.current;
     if (id === null || !rows.indexOf.has(id)) return;
     e.preventDefault();
     e.stopPropagation();
     const index = rows.indexOf.get(id) as number;
     const row = rows.rows[index];
-    switch (e.key) {
+    switch (key) {
       case 'F2':
         startRename(id);
         break;

@@ -1,5 +1,6 @@
 import { useEffect, useRef } from 'react';
 import type { KeyboardEvent, SyntheticEvent } from 'react';
+import { keyName } from '../../canvas/keys/keyName';
 import { isComposingKey } from '../shared/composition';
 import { useFieldDraft } from '../shared/useFieldDraft';
 
@@ -49,7 +50,7 @@ export function OutlineRenameField({ id, storedText, handlers }: OutlineRenameFi
       e.preventDefault();
       closed.current = true;
       handlers.escape(id);
-    } else if (e.key === 'Tab') {
+    } else if (keyName(e) === 'Tab') {
       e.preventDefault();
       handlers.tab(id, text, e.shiftKey, e.currentTarget);
     }

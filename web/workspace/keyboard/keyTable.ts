@@ -7,6 +7,7 @@ import {
 } from '../../canvas/editor/command';
 import type { Editor } from '../../canvas/editor/editor';
 import { classifyKeyTarget } from '../../canvas/editor/keyTarget';
+import { keyName } from '../../canvas/keys/keyName';
 import { dialogOpen } from '../../canvas/editor/uiStore';
 import { primaryTopic } from '../commands/scopes';
 
@@ -35,7 +36,7 @@ export function resolveKey(commands: readonly Command[], press: KeyPress, editor
 
 export function keyPressOf(event: KeyboardEvent): KeyPress {
   return {
-    key: event.key,
+    key: keyName(event),
     ctrlKey: event.ctrlKey,
     metaKey: event.metaKey,
     shiftKey: event.shiftKey,

@@ -53,4 +53,22 @@ describe('useAppKeyHandler', () => {
     press(document.body, { key: 'Tab' });
     expect(store.getState().doc.nodes[root].children).toHaveLength(1);
   });
+
+  it("takes the desktop's Shift+Tab, whose key the web view leaves unidentified, as Shift+Tab", () => {
+    const store = createDocStore(createDocument('Keys'));
+    const editor = testEditor({ store, commands: COMMANDS });
+    const root = store.getState().doc.rootId;
+    const { unmount } = renderHook(() => useAppKeyHandler(editor));
+    press(document.body, { key: 'Tab' });
+    const child = store.getState().doc.nodes[root].children[0];
+    store.getState().endEdit();
+    store.getState().select(child);
+
+    const shiftTab = press(document.body, { key: 'Unidentified', code: 'Tab', shiftKey: true });
+    const parent = store.getState().doc.nodes[root].children[0];
+    expect(parent).not.toBe(child);
+    expect(store.getState().doc.nodes[parent].children).toEqual([child]);
+    expect(shiftTab.defaultPrevented).toBe(true);
+    unmount();
+  });
 });
