@@ -1,15 +1,19 @@
 // The web-view half of the platform seam: the window "main" with its WebKitGTK view, the app scheme, the
-// bridge's message channel and bytes port, the page's confirm() and the navigation lock. Loaded at start by
-// the executable.
+// bridge's message channel and bytes port, the page's confirm(), the question before closing with unsaved
+// tabs, the trimmed context menu and the navigation lock. Loaded at start by the executable.
 #include <gio/gunixfdlist.h>
 #include <webkit2/webkit2.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include "context_menu_policy.h"
 #include "platform/gtk/webview_module.h"
+#include "window/close_guard.h"
 
 namespace sorvia::platform {
 
@@ -22,7 +26,9 @@ struct WindowState {
   WebKitWebView* view = nullptr;
   JSCContext* replyContext = nullptr;
   bool firstLoadDone = false;
-  bool closing = false;
+  window::CloseGuard close{};
+  // The page's own confirm() question while the page waits on it.
+  GtkWidget* pageQuestion = nullptr;
 };
 
 bool isAppAddress(const WindowState& s, const char* uri) {
@@ -132,7 +138,7 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
     auto* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    const bool leaving = s->closing && uri && std::string(uri) == "about:blank";
+    const bool leaving = s->close.closing() && uri && std::string(uri) == "about:blank";
     if (!isAppAddress(*s, uri) && !leaving) {
       webkit_policy_decision_ignore(decision);
       return TRUE;
@@ -143,35 +149,43 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
 
 GtkWidget* onCreate(WebKitWebView*, WebKitNavigationAction*, gpointer) { return nullptr; }
 
-struct ConfirmJob {
-  WebKitScriptDialog* dialog;
-};
+using Answer = std::function<void(bool ok)>;
+
+// The program's OK/Cancel question, titled with the product name; closing it counts as Cancel. The window
+// stays live meanwhile.
+GtkWidget* askQuestion(WindowState* s, const char* text, Answer answer) {
+  GtkWidget* question = gtk_message_dialog_new(
+      GTK_WINDOW(s->window), static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, "%s", text);
+  gtk_window_set_title(GTK_WINDOW(question), s->spec.window.title.data());
+  g_signal_connect_data(
+      question, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer held) {
+        (*static_cast<Answer*>(held))(response == GTK_RESPONSE_OK);
+        gtk_widget_destroy(GTK_WIDGET(d));
+      }),
+      new Answer(std::move(answer)), +[](gpointer held, GClosure*) { delete static_cast<Answer*>(held); },
+      G_CONNECT_DEFAULT);
+  gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_OK);
+  gtk_widget_show(question);
+  return question;
+}
 
 gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
   auto* s = static_cast<WindowState*>(data);
   switch (webkit_script_dialog_get_dialog_type(dialog)) {
     case WEBKIT_SCRIPT_DIALOG_CONFIRM: {
-      // Answered later from the dialog's response; the page waits meanwhile and the window stays live.
+      // Answered later from the dialog's response; the page waits meanwhile.
       webkit_script_dialog_ref(dialog);
-      GtkWidget* question = gtk_message_dialog_new(
-          GTK_WINDOW(s->window),
-          static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
-          GTK_MESSAGE_QUESTION, GTK_BUTTONS_OK_CANCEL, "%s", webkit_script_dialog_get_message(dialog));
-      gtk_window_set_title(GTK_WINDOW(question), s->spec.window.title.data());
-      g_signal_connect(question, "response", G_CALLBACK(+[](GtkDialog* d, gint response, gpointer job) {
-                         auto* sd = static_cast<WebKitScriptDialog*>(job);
-                         webkit_script_dialog_confirm_set_confirmed(sd, response == GTK_RESPONSE_OK);
-                         webkit_script_dialog_close(sd);
-                         webkit_script_dialog_unref(sd);
-                         gtk_widget_destroy(GTK_WIDGET(d));
-                       }),
-                       dialog);
-      gtk_dialog_set_default_response(GTK_DIALOG(question), GTK_RESPONSE_OK);
-      gtk_widget_show(question);
+      s->pageQuestion = askQuestion(s, webkit_script_dialog_get_message(dialog), [s, dialog](bool ok) {
+        s->pageQuestion = nullptr;
+        webkit_script_dialog_confirm_set_confirmed(dialog, ok);
+        webkit_script_dialog_close(dialog);
+        webkit_script_dialog_unref(dialog);
+      });
       return TRUE;
     }
     case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM:
-      // Closing never asks (the page's autosave is its protection).
+      // The window asked its own question before it left the page.
       webkit_script_dialog_confirm_set_confirmed(dialog, TRUE);
       return TRUE;
     case WEBKIT_SCRIPT_DIALOG_ALERT: {
@@ -197,7 +211,7 @@ void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   const char* uri = webkit_web_view_get_uri(view);
   if (isAppAddress(*s, uri)) s->firstLoadDone = true;
   // The page has been left after its hide and unload handlers ran: now the window can go.
-  if (s->closing && uri && std::string(uri) == "about:blank") gtk_widget_destroy(s->window);
+  if (s->close.closing() && uri && std::string(uri) == "about:blank") gtk_widget_destroy(s->window);
 }
 
 void onProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer data) {
@@ -211,10 +225,8 @@ void onProcessTerminated(WebKitWebView* view, WebKitWebProcessTerminationReason 
   webkit_web_view_reload(view);
 }
 
-void beginClose(WindowState* s) {
-  if (s->closing) return;
-  s->closing = true;
-  // Hidden first, so the page sees itself hidden; then leaving it runs its pagehide and unload handlers.
+// Hidden first, so the page sees itself hidden; then leaving it runs its pagehide and unload handlers.
+void leavePage(WindowState* s) {
   gtk_widget_hide(s->window);
   webkit_web_view_load_uri(s->view, "about:blank");
   g_timeout_add_seconds(
@@ -226,12 +238,107 @@ void beginClose(WindowState* s) {
       s->window);
 }
 
+// The page answers within moments; one that is hung or busy must not hold the window open.
+constexpr guint kPageAnswerMs = 2000;
+// Defined by the page (web/workspace/flows/unsavedTabsGuard.ts): the question to ask, or null.
+constexpr const char* kAskPage =
+    "const ask = window.__APP_CLOSE_QUESTION__; return typeof ask === 'function' ? ask() : null;";
+
+void follow(WindowState* s, window::CloseStep step);
+
+struct PageAsk {
+  WindowState* s;
+  GCancellable* cancel;
+  guint timer = 0;
+};
+
+void onPageAnswer(GObject* view, GAsyncResult* result, gpointer data) {
+  auto* ask = static_cast<PageAsk*>(data);
+  GError* error = nullptr;
+  JSCValue* value =
+      webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view), result, &error);
+  std::optional<std::string> question;
+  if (value && jsc_value_is_string(value)) {
+    gchar* text = jsc_value_to_string(value);
+    question = text;
+    g_free(text);
+  }
+  if (value) g_object_unref(value);
+  if (error) g_error_free(error);
+  if (ask->timer) g_source_remove(ask->timer);
+  follow(ask->s, ask->s->close.pageAnswered(question));
+  g_object_unref(ask->cancel);
+  delete ask;
+}
+
+gboolean onPageSilent(gpointer data) {
+  auto* ask = static_cast<PageAsk*>(data);
+  ask->timer = 0;
+  follow(ask->s, ask->s->close.pageAnswered(std::nullopt));
+  // The answer's callback still comes, cancelled, and frees the request.
+  g_cancellable_cancel(ask->cancel);
+  return G_SOURCE_REMOVE;
+}
+
+void askPage(WindowState* s) {
+  auto* ask = new PageAsk{s, g_cancellable_new()};
+  ask->timer = g_timeout_add(kPageAnswerMs, onPageSilent, ask);
+  webkit_web_view_call_async_javascript_function(s->view, kAskPage, -1, nullptr, nullptr, nullptr,
+                                                 ask->cancel, onPageAnswer, ask);
+}
+
+void follow(WindowState* s, window::CloseStep step) {
+  switch (step) {
+    case window::CloseStep::AskPage:
+      askPage(s);
+      break;
+    case window::CloseStep::ShowOpenDialog:
+      if (s->pageQuestion) gtk_window_present(GTK_WINDOW(s->pageQuestion));
+      break;
+    case window::CloseStep::AskUser:
+      askQuestion(s, s->close.question().c_str(), [s](bool ok) { follow(s, s->close.userAnswered(ok)); });
+      break;
+    case window::CloseStep::Close:
+      leavePage(s);
+      break;
+    case window::CloseStep::None:
+      break;
+  }
+}
+
 gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
-  beginClose(static_cast<WindowState*>(data));
+  auto* s = static_cast<WindowState*>(data);
+  follow(s, s->close.requested(s->pageQuestion != nullptr));
   return TRUE;
 }
 
-void onViewClose(WebKitWebView*, gpointer data) { beginClose(static_cast<WindowState*>(data)); }
+void onViewClose(WebKitWebView*, gpointer data) {
+  auto* s = static_cast<WindowState*>(data);
+  follow(s, s->close.closeNow());
+}
+
+// The engine's own menu offers Back, Reload and the like, which would drop every tab unasked: only the
+// editing items stay, and where none is left no menu opens.
+gboolean onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult*,
+                       gpointer data) {
+  auto* s = static_cast<WindowState*>(data);
+  std::vector<WebKitContextMenuItem*> items;
+  std::vector<MenuEntry> entries;
+  for (GList* l = webkit_context_menu_get_items(menu); l; l = l->next) {
+    auto* item = WEBKIT_CONTEXT_MENU_ITEM(l->data);
+    items.push_back(item);
+    entries.push_back({webkit_context_menu_item_get_stock_action(item),
+                       webkit_context_menu_item_is_separator(item) != FALSE});
+  }
+  const auto kept = keptMenuEntries(entries, s->spec.window.devtools);
+  if (kept.empty()) return TRUE;
+  std::vector<bool> stays(items.size(), false);
+  for (const auto i : kept) stays[i] = true;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (!stays[i]) webkit_context_menu_remove(menu, items[i]);
+  }
+  return FALSE;
+}
 
 bool isPasteKey(const GdkEventKey* event) {
   const guint mods = event->state & gtk_accelerator_get_default_mod_mask();
@@ -391,6 +498,7 @@ class Module : public WebviewModule {
     g_signal_connect(s->view, "load-changed", G_CALLBACK(onLoadChanged), s);
     g_signal_connect(s->view, "web-process-terminated", G_CALLBACK(onProcessTerminated), s);
     g_signal_connect(s->view, "close", G_CALLBACK(onViewClose), s);
+    g_signal_connect(s->view, "context-menu", G_CALLBACK(onContextMenu), s);
     g_signal_connect(s->view, "key-press-event", G_CALLBACK(onKeyPress), s);
     g_signal_connect(s->view, "user-message-received", G_CALLBACK(onUserMessage), s);
 

@@ -61,7 +61,7 @@ const NAMESPACE_SIZES: Record<string, number> = {
   inspector: 30,
   settings: 18,
   history: 13,
-  tab: 6,
+  tab: 7,
   node: 5,
   note: 4,
   link: 5,
@@ -85,8 +85,8 @@ function placeholdersOf(text: string): string[] {
 describe('message tables', () => {
   const keys = Object.keys(MESSAGES);
 
-  it('hold the same 360 well-formed keys in the same order, grouped by namespace', () => {
-    expect(keys).toHaveLength(360);
+  it('hold the same 361 well-formed keys in the same order, grouped by namespace', () => {
+    expect(keys).toHaveLength(361);
     expect(Object.keys(enMessages)).toEqual(keys);
     expect(Object.keys(zhMessages)).toEqual(keys);
     for (const key of keys) expect(key).toMatch(/^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*){1,2}$/);

@@ -191,6 +191,10 @@ export const MESSAGES = {
     en: 'This tab has unsaved changes. Close anyway?',
     zh: '该标签有未保存的改动，确认关闭？',
   },
+  'tab.closeWindowConfirm': {
+    en: 'Some tabs have unsaved changes. Close anyway?',
+    zh: '有标签存在未保存的改动，确认关闭？',
+  },
   'tab.close': { en: 'Close tab', zh: '关闭标签' },
   'tab.newTab': { en: 'New tab', zh: '新建标签' },
   'tab.newTabAria': { en: 'New document tab', zh: '新建文档标签' },

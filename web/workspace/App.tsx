@@ -21,6 +21,7 @@ import { OutlineContainer } from '../panels/outline/OutlineContainer';
 import { PaletteContainer } from '../panels/palette/PaletteContainer';
 import { SearchContainer } from '../panels/search/SearchContainer';
 import { pageExportProgress } from './flows/exportProgress';
+import { guardUnsavedTabs } from './flows/unsavedTabsGuard';
 import { useImagePaste } from './flows/useImagePaste';
 import { ExportProgressSign } from './frame/ExportProgressSign';
 import { ShortcutsModal } from './frame/ShortcutsModal';
@@ -65,6 +66,8 @@ export function App() {
   useAppKeyHandler(editor);
   // 11. The image paste handler.
   useImagePaste(editor);
+  // 12. Closing the window or leaving the page asks first while a tab holds unsaved changes.
+  useEffect(() => guardUnsavedTabs(editor.store), [editor]);
   // Pending leave animations and the size flush end with the root.
   useEffect(() => () => editor.canvas.dispose(), [editor]);
 

@@ -147,9 +147,9 @@ test('the key is kept in the Secret Service and a streamed expansion arrives ove
     /Added 2/.test((await textOf(first, '.qv-ai-popover__status')) ?? ''),
   );
   assert.equal(requests.at(-1).bearer, KEY);
-  // Let the credential write land before the window goes.
+  // Let the credential write land before the window goes; the added topics are unsaved, so closing asks.
   await new Promise((ok) => setTimeout(ok, 500));
-  assert.equal(await first.close(), 0);
+  assert.equal(await first.close({ answer: 'Return' }), 0);
 
   // A new start reads the key back from the keyring: the provider is ready and the service sees it. The
   // expansion left an autosave behind, so the start first asks about recovering it: Cancel.
@@ -200,7 +200,7 @@ test('the key is kept in the Secret Service and a streamed expansion arrives ove
     KEY,
   );
   assert.deepEqual(places, []);
-  assert.equal(await second.close(), 0);
+  assert.equal(await second.close({ answer: 'Return' }), 0);
 
   for (const shell of shells) assert.ok(!shell.stderr.includes(KEY), 'the key reached standard error');
   // Every file the program wrote: its data, cache and configuration folders.

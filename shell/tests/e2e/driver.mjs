@@ -225,9 +225,17 @@ export class Shell {
     return waitFor('the main window', () => windowsNamed('Sorvia')[0]);
   }
 
-  // Closes the window as its close button does and waits for the process to end.
-  async close() {
+  // Closes the window as its close button does and waits for the process to end. With unsaved tabs the
+  // program asks first: `answer` ("Return" for OK) answers that question.
+  async close({ answer } = {}) {
     execFileSync(closer, ['Sorvia']);
+    if (answer) {
+      const question = await waitFor('the close question', () =>
+        windowsNamed('Sorvia').find((id) => windowWidth(id) < 1280),
+      );
+      await sleep(300);
+      keys(question, answer);
+    }
     const code = await waitFor('the process to end', () => {
       const c = this.exitCode();
       return c === null ? null : { code: c };
