@@ -60,4 +60,18 @@ describe('the unsaved tabs guard', () => {
     stop();
     expect(leave(win)).toBe(false);
   });
+
+  it('counts the text typed into a field and not yet stored, which the field stores as it lets go', () => {
+    const store = storeWithTwoTabs();
+    const field = {
+      isContentEditable: true,
+      blur: () => store.getState().rename(store.getState().doc.rootId, 'typed'),
+    };
+    const win = Object.assign(new FakeWindow(), { document: { activeElement: field } }) as unknown as Window;
+    const stop = guardUnsavedTabs(store, win, true);
+    const ask = () => (Reflect.get(win, CLOSE_QUESTION_GLOBAL) as () => string | null)();
+    expect(ask()).toBe('Some tabs have unsaved changes. Close anyway?');
+    expect(store.getState().tabs.map((tab) => tab.dirty)).toEqual([false, true]);
+    stop();
+  });
 });

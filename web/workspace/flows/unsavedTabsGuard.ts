@@ -1,3 +1,4 @@
+import { isEditableTarget } from '../../canvas/editor/keyTarget';
 import { t } from '../../i18n';
 import type { DocStore, TabInfo } from '../../model';
 import { isDesktopShell } from '../../storage/shell/isDesktopShell';
@@ -19,7 +20,13 @@ export function guardUnsavedTabs(
   win: Window = window,
   desktop: boolean = isDesktopShell(),
 ): () => void {
-  const question = () => closeQuestion(store.getState().tabs);
+  const question = () => {
+    // A topic's text (or a row's name) is stored when its field lets go of the focus: what is typed
+    // there and not yet stored counts as unsaved too.
+    const focused = win.document?.activeElement;
+    if (focused && isEditableTarget(focused)) (focused as HTMLElement).blur();
+    return closeQuestion(store.getState().tabs);
+  };
   if (desktop) {
     Object.defineProperty(win, CLOSE_QUESTION_GLOBAL, { value: question, configurable: true });
     return () => {
