@@ -2,16 +2,19 @@ import { useEffect, useEffectEvent, useState } from 'react';
 import { useDocStore } from '../../model/store';
 import type { MapDocument } from '../../model/types';
 import { pageLocalStorage, type PageStorage } from '../local/pageStorage';
+import { hostAutosaveCopy, type AutosaveCopyStore } from './autosaveCopy';
 import {
   createAutosaveController,
   DEFAULT_AUTOSAVE_INTERVAL_MS,
   flushOnPageExit,
   type AutosaveController,
 } from './autosaveController';
-import { markActiveTabDirty, offerRecovery } from './recovery';
+import { showNoCrashCopy } from './crashCopyNotice';
+import { markActiveTabDirty, offerRecovery, readStartRecord } from './recovery';
 
-// Once per page load: React runs a mounting effect twice in development.
-let recoveryOffered = false;
+// Once per page load: React runs a mounting effect twice in development. Settles once the question
+// (if any) has been answered.
+let recoveryOffered: Promise<void> | null = null;
 
 export interface UseAutosaveOptions {
   /** Puts the recovered document into the active tab (the store's `loadDoc`). */
@@ -20,7 +23,11 @@ export interface UseAutosaveOptions {
   intervalMs?: number;
   store?: typeof useDocStore;
   storage?: PageStorage;
+  /** The larger store for records the storage refuses; by default the desktop shell's, none in a browser. */
+  copy?: AutosaveCopyStore | null;
   confirm?: (message: string) => boolean;
+  /** Tells the user that a document has no crash copy; by default the page's notice. */
+  onNoCopy?: (doc: MapDocument) => void;
 }
 
 /**
@@ -32,10 +39,14 @@ export function useAutosave({
   intervalMs = DEFAULT_AUTOSAVE_INTERVAL_MS,
   store = useDocStore,
   storage = pageLocalStorage,
+  copy: givenCopy,
   confirm = (message) => window.confirm(message),
+  onNoCopy = showNoCrashCopy,
 }: UseAutosaveOptions): () => void {
+  const [copy] = useState(() => (givenCopy === undefined ? hostAutosaveCopy() : givenCopy));
+  const tell = useEffectEvent((doc: MapDocument) => onNoCopy(doc));
   const [controller] = useState<AutosaveController>(() =>
-    createAutosaveController({ store, storage, intervalMs }),
+    createAutosaveController({ store, storage, intervalMs, copy, onNoCopy: (doc) => tell(doc) }),
   );
   const recover = useEffectEvent((doc: MapDocument) => {
     onRecover(doc);
@@ -44,18 +55,33 @@ export function useAutosave({
   const ask = useEffectEvent((message: string) => confirm(message));
 
   useEffect(() => {
-    if (!recoveryOffered) {
-      recoveryOffered = true;
-      offerRecovery({ storage, confirm: ask, onRecover: recover });
+    let live = true;
+    let detach: (() => void) | null = null;
+    const begin = () => {
+      if (!live) return;
+      // Watching starts after the prompt, so loading the recovered document is not itself a change.
+      controller.start();
+      detach = flushOnPageExit(controller.flush);
+    };
+    if (!copy) {
+      if (!recoveryOffered) {
+        recoveryOffered = Promise.resolve();
+        offerRecovery({ storage, confirm: ask, onRecover: recover });
+      }
+      begin();
+    } else {
+      // The shell's copy is read asynchronously: the map is drawn meanwhile, the question comes after.
+      recoveryOffered ??= readStartRecord(storage, copy).then((record) => {
+        offerRecovery({ storage, record, copy, confirm: ask, onRecover: recover });
+      });
+      void recoveryOffered.then(begin, begin);
     }
-    // Watching starts after the prompt, so loading the recovered document is not itself a change.
-    controller.start();
-    const detach = flushOnPageExit(controller.flush);
     return () => {
-      detach();
+      live = false;
+      detach?.();
       controller.stop();
     };
-  }, [controller, storage]);
+  }, [controller, storage, copy]);
 
   useEffect(() => controller.setIntervalMs(intervalMs), [controller, intervalMs]);
 
@@ -64,5 +90,5 @@ export function useAutosave({
 
 /** For tests that mount the hook more than once in one page. */
 export function resetRecoveryOfferForTests(): void {
-  recoveryOffered = false;
+  recoveryOffered = null;
 }

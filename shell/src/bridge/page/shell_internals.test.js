@@ -141,7 +141,7 @@ describe('a call that moves file bytes, through the bytes port', () => {
     expect([...call.b]).toEqual(expected);
   });
 
-  it.each(['plugin:fs|read_file', 'plugin:fs|read_text_file', 'plugin:clipboard|read_image'])(
+  it.each(['plugin:fs|read_file', 'plugin:fs|read_text_file', 'plugin:clipboard|read_image', 'plugin:autosave|read'])(
     '%s goes through the port with its JSON arguments',
     async (command) => {
       const { frames, calls, invoke } = pageWindow({ respond: () => ['bytes', new Uint8Array([7]).buffer] });
