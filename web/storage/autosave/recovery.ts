@@ -2,7 +2,13 @@
 import { t } from '../../i18n';
 import type { MapDocument } from '../../model/types';
 import { clearCopy, type AutosaveCopyStore } from './autosaveCopy';
-import { clearAutosave, newerRecord, parseAutosaveRecord, readAutosave, type AutosaveRecord } from './autosaveRecord';
+import {
+  clearAutosave,
+  newerRecord,
+  parseAutosaveRecord,
+  readAutosave,
+  type AutosaveRecord,
+} from './autosaveRecord';
 import { formatAge } from './formatAge';
 import type { PageStorage } from '../local/pageStorage';
 

@@ -23,10 +23,10 @@ export interface UseAutosaveOptions {
   intervalMs?: number;
   store?: typeof useDocStore;
   storage?: PageStorage;
-  /** The larger store for records the storage refuses; by default the desktop shell's, none in a browser. */
+  /** Takes the records the storage refuses: by default the desktop shell's, none in a browser. Read at mount. */
   copy?: AutosaveCopyStore | null;
   confirm?: (message: string) => boolean;
-  /** Tells the user that a document has no crash copy; by default the page's notice. */
+  /** Tells the user that a document has no crash copy; by default the page's notice. Read at mount. */
   onNoCopy?: (doc: MapDocument) => void;
 }
 
@@ -44,9 +44,8 @@ export function useAutosave({
   onNoCopy = showNoCrashCopy,
 }: UseAutosaveOptions): () => void {
   const [copy] = useState(() => (givenCopy === undefined ? hostAutosaveCopy() : givenCopy));
-  const tell = useEffectEvent((doc: MapDocument) => onNoCopy(doc));
   const [controller] = useState<AutosaveController>(() =>
-    createAutosaveController({ store, storage, intervalMs, copy, onNoCopy: (doc) => tell(doc) }),
+    createAutosaveController({ store, storage, intervalMs, copy, onNoCopy }),
   );
   const recover = useEffectEvent((doc: MapDocument) => {
     onRecover(doc);
