@@ -2,7 +2,7 @@
 // document back through its native question, and the recovered document is the one edited before.
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, readdirSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -99,4 +99,113 @@ test('killed after an autosave, the restarted program offers the edited document
   await waitFor('the saved tab', () => second.exec("return !document.querySelector('.qv-tab.is-dirty')"));
   assert.equal(await second.exec('return localStorage.getItem(arguments[0])', AUTOSAVE_KEY), null);
   assert.equal(await second.close(), 0);
+});
+
+// A map of about 8 MB: forty topics with long notes, over the page storage's quota of about 5 MB.
+function largeDocumentText() {
+  const node = (id, parentId, text, children, note) => ({
+    id,
+    parentId,
+    text,
+    children,
+    ...(note === undefined ? {} : { note }),
+    meta: { createdAt: 1, updatedAt: 1 },
+  });
+  const ids = Array.from({ length: 40 }, (_, i) => `n_note${String(i).padStart(6, '0')}`);
+  const nodes = { n_root000001: node('n_root000001', null, 'Large plan', ids) };
+  for (const [i, id] of ids.entries()) {
+    nodes[id] = node(id, 'n_root000001', `Topic ${i}`, [], `${i} `.repeat(100_000).slice(0, 200_000));
+  }
+  return JSON.stringify({
+    version: 1,
+    id: 'd_large00001',
+    title: 'Large plan',
+    rootId: 'n_root000001',
+    nodes,
+    connectors: [],
+    layout: { mode: 'map' },
+    theme: { preset: 'light' },
+    meta: { createdAt: 1, updatedAt: 1, appVersion: '0.1.0' },
+  });
+}
+
+const copyFile = (shell) => join(shell.dataRoot, 'data', 'com.qvplan.app', 'autosave-record.json');
+const readCopy = (shell) =>
+  existsSync(copyFile(shell)) ? JSON.parse(readFileSync(copyFile(shell), 'utf8')) : null;
+
+async function killOutright(shell) {
+  process.kill(programPid(shell), 'SIGKILL');
+  await waitFor('the program to end', () => shell.exitCode() !== null);
+  await shell.stop();
+  assert.notEqual(shell.exitCode(), 0);
+}
+
+test('a map over the storage quota keeps its crash copy in the data folder, until Cancel discards it', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'sorvia-recovery-'));
+  const file = join(dir, 'large.qvplan');
+  writeFileSync(file, largeDocumentText());
+  assert.ok(readFileSync(file).length > 8_000_000);
+
+  const first = await new Shell().start();
+  shells.push(first);
+  await first.exec(
+    `window.__beforeReload = true;
+     localStorage.setItem('qv_plan:locale:v1', 'en');
+     localStorage.setItem('qv_plan:settings:v1', JSON.stringify({ autosaveIntervalMs: 5000 }));
+     location.reload()`,
+  );
+  await waitFor('the reloaded page', () =>
+    first.exec("return !window.__beforeReload && !!document.querySelector('.qv-tab')").catch(() => false),
+  );
+  await first.exec("setTimeout(() => document.querySelector('.qv-open-menu > button').click(), 50)");
+  await waitFor('the Open menu', () =>
+    first.exec("return !!document.querySelector('.qv-open-menu__primary')"),
+  );
+  await first.exec("setTimeout(() => document.querySelector('.qv-open-menu__primary').click(), 50)");
+  await waitFor('the Open dialog', () => windowsNamed('Open')[0]);
+  await sleep(1000);
+  await answerFileChooser('Open', file);
+  await waitFor('the opened map', () =>
+    first.exec("return document.querySelector('.qv-tab.is-active')?.getAttribute('title') === 'Large plan'"),
+  );
+  const title = await first.exec(
+    `const tab = document.querySelector('.qv-tab.is-active');
+     tab.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
+     const field = document.querySelector('.qv-tab__edit');
+     field.value = 'Large plan, edited';
+     field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+     return document.querySelector('.qv-tab.is-active').getAttribute('title');`,
+  );
+  assert.equal(title, 'Large plan, edited');
+
+  const record = await waitFor(
+    'the crash copy',
+    () => readCopy(first)?.doc.title === 'Large plan, edited' && readCopy(first),
+    20_000,
+    250,
+  );
+  assert.equal(Object.keys(record.doc.nodes).length, 41);
+  assert.equal(await first.exec('return localStorage.getItem(arguments[0])', AUTOSAVE_KEY), null);
+  await killOutright(first);
+
+  // OK: the map comes back, dirty, and its copy stays until a write replaces it or a flow clears it.
+  const second = await startAnsweringRecovery({ dataRoot: first.dataRoot }, 'Return', shells);
+  const tab = await waitFor('the recovered tab', () =>
+    second.exec(`const tab = document.querySelector('.qv-tab.is-active');
+      return tab && tab.getAttribute('title') === 'Large plan, edited' ? { dirty: tab.classList.contains('is-dirty'), tabs: document.querySelectorAll('.qv-tab').length } : null;`),
+  );
+  assert.deepEqual(tab, { dirty: true, tabs: 1 });
+  assert.ok(readCopy(second));
+  await killOutright(second);
+
+  // Cancel discards it: the next start finds no copy anywhere.
+  const third = await startAnsweringRecovery({ dataRoot: first.dataRoot }, 'Escape', shells);
+  await waitFor('the copy to go', () => !existsSync(copyFile(third)));
+  assert.notEqual(
+    await third.exec("return document.querySelector('.qv-tab.is-active').getAttribute('title')"),
+    'Large plan, edited',
+  );
+  assert.equal(await third.exec('return localStorage.getItem(arguments[0])', AUTOSAVE_KEY), null);
+  assert.equal(await third.close(), 0);
+  assert.equal(existsSync(copyFile(third)), false);
 });

@@ -40,8 +40,11 @@ export interface AutosaveControllerOptions {
 }
 
 export interface AutosaveController {
-  /** Watches the store and arms the period; the recovery prompt must have run before. */
-  start(): void;
+  /**
+   * Watches the store and arms the period; the recovery prompt must have run before. With `since`, a
+   * document other than it counts as a change made before the watch began.
+   */
+  start(since?: MapDocument): void;
   stop(): void;
   /** Writes when the document changed since the last successful write; true when it wrote. */
   flush(): boolean;
@@ -129,10 +132,11 @@ export function createAutosaveController({
   };
 
   return {
-    start() {
+    start(since) {
       unsubscribe ??= store.subscribe((state, previous) => {
         if (state.doc !== previous.doc) changed = true;
       });
+      if (since !== undefined && store.getState().doc !== since) changed = true;
       arm();
     },
     stop() {

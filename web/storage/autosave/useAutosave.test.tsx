@@ -106,4 +106,15 @@ describe('useAutosave', () => {
     expect(readAutosave(storage)?.doc.nodes.root.text).toBe('changed');
     expect(copy.text).toBeNull();
   });
+
+  it('inside the desktop program counts an edit made while the copy is read', async () => {
+    const storage = new MemoryStorage();
+    const copy = new MemoryCopy();
+    const { store, confirm } = mount(storage, true, 10_000, copy);
+    act(() => store.getState().rename(store.getState().doc.rootId, 'typed at once'));
+    await act(async () => {});
+    vi.advanceTimersByTime(10_000);
+    expect(confirm).not.toHaveBeenCalled();
+    expect(readAutosave(storage)?.doc.nodes[store.getState().doc.rootId].text).toBe('typed at once');
+  });
 });

@@ -12,9 +12,9 @@ import {
 import { showNoCrashCopy } from './crashCopyNotice';
 import { markActiveTabDirty, offerRecovery, readStartRecord } from './recovery';
 
-// Once per page load: React runs a mounting effect twice in development. Settles once the question
-// (if any) has been answered.
-let recoveryOffered: Promise<void> | null = null;
+// Once per page load: React runs a mounting effect twice in development. Settles once the question (if
+// any) has been answered, with the document the watch starts from.
+let recoveryOffered: Promise<MapDocument> | null = null;
 
 export interface UseAutosaveOptions {
   /** Puts the recovered document into the active tab (the store's `loadDoc`). */
@@ -56,31 +56,34 @@ export function useAutosave({
   useEffect(() => {
     let live = true;
     let detach: (() => void) | null = null;
-    const begin = () => {
+    const begin = (since?: MapDocument) => {
       if (!live) return;
       // Watching starts after the prompt, so loading the recovered document is not itself a change.
-      controller.start();
+      controller.start(since);
       detach = flushOnPageExit(controller.flush);
     };
     if (!copy) {
       if (!recoveryOffered) {
-        recoveryOffered = Promise.resolve();
+        recoveryOffered = Promise.resolve(store.getState().doc);
         offerRecovery({ storage, confirm: ask, onRecover: recover });
       }
       begin();
     } else {
-      // The shell's copy is read asynchronously: the map is drawn meanwhile, the question comes after.
+      // The shell's copy is read asynchronously: the map is drawn meanwhile, and the question comes after.
+      // An edit made meanwhile still counts, unless the recovered document has replaced it.
+      const before = store.getState().doc;
       recoveryOffered ??= readStartRecord(storage, copy).then((record) => {
-        offerRecovery({ storage, record, copy, confirm: ask, onRecover: recover });
+        const answer = offerRecovery({ storage, record, copy, confirm: ask, onRecover: recover });
+        return answer === 'recovered' ? store.getState().doc : before;
       });
-      void recoveryOffered.then(begin, begin);
+      void recoveryOffered.then(begin, () => begin(before));
     }
     return () => {
       live = false;
       detach?.();
       controller.stop();
     };
-  }, [controller, storage, copy]);
+  }, [controller, storage, copy, store]);
 
   useEffect(() => controller.setIntervalMs(intervalMs), [controller, intervalMs]);
 
