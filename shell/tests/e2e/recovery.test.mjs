@@ -140,44 +140,61 @@ async function killOutright(shell) {
   assert.notEqual(shell.exitCode(), 0);
 }
 
-test('a map over the storage quota keeps its crash copy in the data folder, until Cancel discards it', async () => {
+// A shell with the large map open from disk and its tab renamed to `title`, the autosave period `periodMs`.
+async function openLargeMap(periodMs, title) {
   const dir = mkdtempSync(join(tmpdir(), 'sorvia-recovery-'));
   const file = join(dir, 'large.qvplan');
   writeFileSync(file, largeDocumentText());
   assert.ok(readFileSync(file).length > 8_000_000);
 
-  const first = await new Shell().start();
-  shells.push(first);
-  await first.exec(
+  const shell = await new Shell().start();
+  shells.push(shell);
+  await shell.exec(
     `window.__beforeReload = true;
      localStorage.setItem('qv_plan:locale:v1', 'en');
-     localStorage.setItem('qv_plan:settings:v1', JSON.stringify({ autosaveIntervalMs: 5000 }));
+     localStorage.setItem('qv_plan:settings:v1', JSON.stringify({ autosaveIntervalMs: arguments[0] }));
      location.reload()`,
+    periodMs,
   );
   await waitFor('the reloaded page', () =>
-    first.exec("return !window.__beforeReload && !!document.querySelector('.qv-tab')").catch(() => false),
+    shell.exec("return !window.__beforeReload && !!document.querySelector('.qv-tab')").catch(() => false),
   );
-  await first.exec("setTimeout(() => document.querySelector('.qv-open-menu > button').click(), 50)");
+  await shell.exec("setTimeout(() => document.querySelector('.qv-open-menu > button').click(), 50)");
   await waitFor('the Open menu', () =>
-    first.exec("return !!document.querySelector('.qv-open-menu__primary')"),
+    shell.exec("return !!document.querySelector('.qv-open-menu__primary')"),
   );
-  await first.exec("setTimeout(() => document.querySelector('.qv-open-menu__primary').click(), 50)");
+  await shell.exec("setTimeout(() => document.querySelector('.qv-open-menu__primary').click(), 50)");
   await waitFor('the Open dialog', () => windowsNamed('Open')[0]);
   await sleep(1000);
   await answerFileChooser('Open', file);
   await waitFor('the opened map', () =>
-    first.exec("return document.querySelector('.qv-tab.is-active')?.getAttribute('title') === 'Large plan'"),
+    shell.exec("return document.querySelector('.qv-tab.is-active')?.getAttribute('title') === 'Large plan'"),
   );
-  const title = await first.exec(
+  // Opening clears the record and the change: the edit is what the autosave writes.
+  const renamed = await shell.exec(
     `const tab = document.querySelector('.qv-tab.is-active');
      tab.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
      const field = document.querySelector('.qv-tab__edit');
-     field.value = 'Large plan, edited';
+     field.value = arguments[0];
      field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
      return document.querySelector('.qv-tab.is-active').getAttribute('title');`,
+    title,
   );
-  assert.equal(title, 'Large plan, edited');
+  assert.equal(renamed, title);
+  return shell;
+}
 
+const recoveredTab = (shell, title) =>
+  waitFor('the recovered tab', () =>
+    shell.exec(
+      `const tab = document.querySelector('.qv-tab.is-active');
+       return tab && tab.getAttribute('title') === arguments[0] ? { dirty: tab.classList.contains('is-dirty'), tabs: document.querySelectorAll('.qv-tab').length } : null;`,
+      title,
+    ),
+  );
+
+test('a map over the storage quota keeps its crash copy in the data folder, until Cancel discards it', async () => {
+  const first = await openLargeMap(5000, 'Large plan, edited');
   const record = await waitFor(
     'the crash copy',
     () => readCopy(first)?.doc.title === 'Large plan, edited' && readCopy(first),
@@ -190,11 +207,7 @@ test('a map over the storage quota keeps its crash copy in the data folder, unti
 
   // OK: the map comes back, dirty, and its copy stays until a write replaces it or a flow clears it.
   const second = await startAnsweringRecovery({ dataRoot: first.dataRoot }, 'Return', shells);
-  const tab = await waitFor('the recovered tab', () =>
-    second.exec(`const tab = document.querySelector('.qv-tab.is-active');
-      return tab && tab.getAttribute('title') === 'Large plan, edited' ? { dirty: tab.classList.contains('is-dirty'), tabs: document.querySelectorAll('.qv-tab').length } : null;`),
-  );
-  assert.deepEqual(tab, { dirty: true, tabs: 1 });
+  assert.deepEqual(await recoveredTab(second, 'Large plan, edited'), { dirty: true, tabs: 1 });
   assert.ok(readCopy(second));
   await killOutright(second);
 
@@ -208,4 +221,16 @@ test('a map over the storage quota keeps its crash copy in the data folder, unti
   assert.equal(await third.exec('return localStorage.getItem(arguments[0])', AUTOSAVE_KEY), null);
   assert.equal(await third.close(), 0);
   assert.equal(existsSync(copyFile(third)), false);
+});
+
+test("closed at once after an edit, the window writes the large map's copy before the program ends", async () => {
+  // With the period off, only the page's hide and unload handlers write.
+  const first = await openLargeMap(0, 'Closed at once');
+  assert.equal(existsSync(copyFile(first)), false);
+  assert.equal(await first.close(), 0);
+  assert.equal(readCopy(first)?.doc.title, 'Closed at once');
+
+  const second = await startAnsweringRecovery({ dataRoot: first.dataRoot }, 'Return', shells);
+  assert.deepEqual(await recoveredTab(second, 'Closed at once'), { dirty: true, tabs: 1 });
+  assert.equal(await second.close(), 0);
 });
