@@ -71,7 +71,7 @@ const NAMESPACE_SIZES: Record<string, number> = {
   hud: 4,
   status: 6,
   canvas: 7,
-  autosave: 3,
+  autosave: 4,
   ai: 44,
   aiSettings: 30,
   shortcuts: 55,
