@@ -21,9 +21,10 @@ struct AppRuntime {
   FileDialogs& dialogs;
   SecretStore& secrets;
   Clipboard& clipboard;
-  PasteGate& pasteGate;     // opened by the paste keys pressed in the window
-  bridge::Executor pool;    // the worker pool, for blocking work
-  bridge::Executor serial;  // one worker that keeps the order of what it is given
+  PasteGate& pasteGate;         // opened by the paste keys pressed in the window
+  bridge::Executor pool;        // the worker pool, for blocking work
+  bridge::Executor serial;      // one worker that keeps the order of what it is given
+  bridge::Executor beforeExit;  // keeps the order too; the window's closing waits for what it was given
 };
 
 using ServiceFactory = std::function<std::unique_ptr<bridge::Service>(AppRuntime&)>;

@@ -25,8 +25,14 @@ Application::Application(StartupContext context, const AppBuilder& builder, plat
       builder_(builder),
       desktop_(desktop),
       scheme_(*context_.assets, context_.configuration.contentSecurityPolicy, assets::kAppOrigin, randomU64),
-      runtime_{scope_,     desktop.dialogs(), desktop.secrets(),     desktop.clipboard(),
-               pasteGate_, desktop.workers(), desktop.serialWorker()},
+      runtime_{scope_,
+               desktop.dialogs(),
+               desktop.secrets(),
+               desktop.clipboard(),
+               pasteGate_,
+               desktop.workers(),
+               desktop.serialWorker(),
+               [this](std::function<void()> job) { beforeExit_.post(std::move(job)); }},
       dispatcher_(builder.invokeKey(), std::string(assets::kAppOrigin), services_, std::cerr),
       channel_(
           dispatcher_, std::string(context_.configuration.windows[0].label),
@@ -81,7 +87,11 @@ void Application::onPortCall(bridge::PortCall call, const std::string& pageAddre
 
 void Application::onPasteKey() { pasteGate_.pressed(); }
 void Application::onPageReplaced() { channel_.pageReplaced(); }
-void Application::onClosed() { desktop_.quit(); }
+void Application::onClosed() {
+  // The page's last autosave arrived before its window went; it reaches the disk before the process ends.
+  beforeExit_.finish();
+  desktop_.quit();
+}
 void Application::onFatal(const std::string& message) { fatal("main", message); }
 
 }  // namespace sorvia

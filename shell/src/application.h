@@ -11,6 +11,7 @@
 #include "bridge/file_scope.h"
 #include "bridge/service_list.h"
 #include "platform/desktop.h"
+#include "services/ordered_worker.h"
 #include "startup_context.h"
 
 namespace sorvia {
@@ -49,6 +50,8 @@ class Application : public platform::WebviewHost {
   bridge::Dispatcher dispatcher_;
   bridge::Channel channel_;
   std::optional<std::string> missingRuntime_;
+  // Last, so it is gone (its jobs run) before the channel its replies go through.
+  OrderedWorker beforeExit_;
 };
 
 }  // namespace sorvia

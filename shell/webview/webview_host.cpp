@@ -29,6 +29,9 @@ struct WindowState {
   window::CloseGuard close{};
   // The page's own confirm() question while the page waits on it.
   GtkWidget* pageQuestion = nullptr;
+  // The page document shown, as of its commit. Calls are named by it, not by the address being loaded: the
+  // page still sends while it is being left (its hide and unload handlers), after the next load has begun.
+  std::string shownPage = {};
 };
 
 bool isAppAddress(const WindowState& s, const char* uri) {
@@ -63,7 +66,7 @@ void replyPort(WebKitUserMessage* message, const bridge::PortReply& reply) {
   webkit_user_message_send_reply(message, answer);
 }
 
-gboolean onUserMessage(WebKitWebView* view, WebKitUserMessage* message, gpointer data) {
+gboolean onUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data) {
   auto* s = static_cast<WindowState*>(data);
   if (g_strcmp0(webkit_user_message_get_name(message), kPortCall) != 0) return FALSE;
   GVariant* params = webkit_user_message_get_parameters(message);
@@ -76,9 +79,8 @@ gboolean onUserMessage(WebKitWebView* view, WebKitUserMessage* message, gpointer
     // A body that cannot be taken over leaves the call without one, so it fails as a call without bytes.
     if (auto body = bridge::Blob::adopt(g_unix_fd_list_get(fds, 0, nullptr))) call.body = std::move(*body);
   }
-  const char* page = webkit_web_view_get_uri(view);
   g_object_ref(message);
-  s->host->onPortCall(std::move(call), page ? page : "", [message](bridge::PortReply reply) {
+  s->host->onPortCall(std::move(call), s->shownPage, [message](bridge::PortReply reply) {
     replyPort(message, reply);
     g_object_unref(message);
   });
@@ -114,12 +116,11 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
     frame = text;
     g_free(text);
   }
-  const char* page = webkit_web_view_get_uri(s->view);
   // Dropping the last reference without an answer leaves the page's call unanswered.
   std::shared_ptr<WebKitScriptMessageReply> held(webkit_script_message_reply_ref(reply),
                                                  webkit_script_message_reply_unref);
   JSCContext* ctx = s->replyContext;
-  s->host->onMessage(frame, page ? page : "", [held, ctx](const std::string& text) {
+  s->host->onMessage(frame, s->shownPage, [held, ctx](const std::string& text) {
     JSCValue* v = jsc_value_new_string(ctx, text.c_str());
     webkit_script_message_reply_return_value(held.get(), v);
     g_object_unref(v);
@@ -206,7 +207,11 @@ gboolean onScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer dat
 void onLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
   auto* s = static_cast<WindowState*>(data);
   // The old document is gone once the new one commits; whatever that page sent arrived before this.
-  if (event == WEBKIT_LOAD_COMMITTED) s->host->onPageReplaced();
+  if (event == WEBKIT_LOAD_COMMITTED) {
+    const char* committed = webkit_web_view_get_uri(view);
+    s->shownPage = committed ? committed : "";
+    s->host->onPageReplaced();
+  }
   if (event != WEBKIT_LOAD_FINISHED) return;
   const char* uri = webkit_web_view_get_uri(view);
   if (isAppAddress(*s, uri)) s->firstLoadDone = true;

@@ -187,6 +187,68 @@ describe('autosave and recovery', () => {
   });
 });
 
+describe('a map too large for the storage', () => {
+  // About 16 MB: eighty topics with long notes, beyond the 10 MB this browser keeps for the page.
+  function largeDocumentJson(id: string, title: string): string {
+    const doc = JSON.parse(
+      documentJson(
+        id,
+        title,
+        Array.from({ length: 80 }, (_, i) => `Topic ${i}`),
+      ),
+    );
+    for (let i = 0; i < 80; i += 1) doc.nodes[`n_${i}`].note = `${i} `.repeat(100_000).slice(0, 200_000);
+    return JSON.stringify(doc);
+  }
+
+  /** Counts the autosave's attempts, refused or not. */
+  async function countAutosaveWrites(page: Page): Promise<() => Promise<number>> {
+    await page.evaluate((key) => {
+      const w = window as unknown as { __autosaveWrites: number };
+      w.__autosaveWrites = 0;
+      const real = Storage.prototype.setItem;
+      Storage.prototype.setItem = function (this: Storage, k: string, value: string) {
+        if (k === key) w.__autosaveWrites += 1;
+        real.call(this, k, value);
+      };
+    }, AUTOSAVE_KEY);
+    return () => page.evaluate(() => (window as unknown as { __autosaveWrites: number }).__autosaveWrites);
+  }
+
+  it('tells once per document, without a modal, that it has no crash copy', async () => {
+    const { page, dialogs } = await start({ storage: { [SETTINGS_KEY]: settingsRecord(5000) } });
+    const warned = warnings(page);
+    const attempts = await countAutosaveWrites(page);
+    const notice = page.locator('.qv-crash-copy-notice');
+    await openFromDisk(page, 'large.qvplan', largeDocumentJson('d_large', 'Large plan'));
+    // Opening clears the record and the change; the edit after it is what the autosave writes.
+    await expect.poll(() => activeTitle(page)).toBe('Large plan');
+    await renameActiveTab(page, 'Large plan, edited');
+    await expect
+      .poll(() => notice.textContent(), { timeout: 12_000 })
+      .toContain('"Large plan, edited" has no crash copy');
+    expect(await notice.getAttribute('role')).toBe('status');
+    expect(warned.join('\n')).toContain('[autosave] write failed');
+    await notice.getByRole('button', { name: 'Close' }).click();
+    expect(await notice.count()).toBe(0);
+
+    // The next refused write of the same document says nothing again.
+    const before = await attempts();
+    await renameActiveTab(page, 'Large plan, edited again');
+    await expect.poll(attempts, { timeout: 12_000 }).toBeGreaterThan(before);
+    expect(await notice.count()).toBe(0);
+
+    await openFromDisk(page, 'other.qvplan', largeDocumentJson('d_other', 'Other plan'));
+    await expect.poll(() => activeTitle(page)).toBe('Other plan');
+    await renameActiveTab(page, 'Other plan, edited');
+    await expect
+      .poll(() => notice.textContent(), { timeout: 12_000 })
+      .toContain('"Other plan, edited" has no crash copy');
+    expect(dialogs).toEqual([]);
+    expect(await stored(page, AUTOSAVE_KEY)).toBeNull();
+  });
+});
+
 describe('history snapshots', () => {
   it('lists the opened and saved versions and restores one, backing up the current document first', async () => {
     const { page } = await start();

@@ -27,6 +27,7 @@ const PLACEHOLDERS: Record<string, string[]> = {
   'canvas.exporting': ['format'],
   'autosave.recoverPrompt': ['age', 'title'],
   'autosave.recoverPromptUndated': ['title'],
+  'autosave.noCrashCopy': ['title'],
   'ai.nodeHint': ['text'],
   'ai.originalText': ['text'],
   'ai.statusGenerating': ['text'],
@@ -70,7 +71,7 @@ const NAMESPACE_SIZES: Record<string, number> = {
   hud: 4,
   status: 6,
   canvas: 7,
-  autosave: 3,
+  autosave: 4,
   ai: 44,
   aiSettings: 30,
   shortcuts: 55,
@@ -85,8 +86,8 @@ function placeholdersOf(text: string): string[] {
 describe('message tables', () => {
   const keys = Object.keys(MESSAGES);
 
-  it('hold the same 361 well-formed keys in the same order, grouped by namespace', () => {
-    expect(keys).toHaveLength(361);
+  it('hold the same 362 well-formed keys in the same order, grouped by namespace', () => {
+    expect(keys).toHaveLength(362);
     expect(Object.keys(enMessages)).toEqual(keys);
     expect(Object.keys(zhMessages)).toEqual(keys);
     for (const key of keys) expect(key).toMatch(/^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*){1,2}$/);

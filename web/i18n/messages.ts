@@ -280,6 +280,10 @@ export const MESSAGES = {
     en: 'An auto-saved document "{title}" was found. Recover it?\n\nOK to recover, Cancel to discard.',
     zh: '检测到自动保存的未提交文档"{title}"，是否恢复？\n\n点确定恢复，点取消放弃此快照。',
   },
+  'autosave.noCrashCopy': {
+    en: '"{title}" has no crash copy: the storage is full. Save it to a file to keep your changes.',
+    zh: '"{title}"没有崩溃恢复副本：存储空间已满。请保存到文件以保留更改。',
+  },
 
   // ai
   'ai.title': { en: 'AI Assistant', zh: 'AI 助手' },

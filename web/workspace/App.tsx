@@ -9,7 +9,7 @@ import { applyPaletteVars } from '../canvas/palette/applyPaletteVars';
 import { watchSearch } from '../canvas/topics/searchHits';
 import { useI18n } from '../i18n';
 import { getPalette } from '../layout';
-import { autosaveLinkFor, useAutosave } from '../storage/autosave';
+import { autosaveLinkFor, pageCrashCopyNotice, useAutosave } from '../storage/autosave';
 import { SettingsContainer } from '../storage/preferences/SettingsContainer';
 import { useSettings } from '../storage/preferences';
 import { recentFiles } from '../storage/recent';
@@ -23,6 +23,7 @@ import { SearchContainer } from '../panels/search/SearchContainer';
 import { pageExportProgress } from './flows/exportProgress';
 import { guardUnsavedTabs } from './flows/unsavedTabsGuard';
 import { useImagePaste } from './flows/useImagePaste';
+import { CrashCopyNotice } from './frame/CrashCopyNotice';
 import { ExportProgressSign } from './frame/ExportProgressSign';
 import { ShortcutsModal } from './frame/ShortcutsModal';
 import { StatusBar } from './frame/StatusBar';
@@ -84,6 +85,7 @@ export function App() {
       </div>
       <StatusBar />
       <ExportProgressSign progress={pageExportProgress} />
+      <CrashCopyNotice notice={pageCrashCopyNotice} />
       <SearchContainer />
       <NoteContainer />
       <LinkContainer />

@@ -76,8 +76,9 @@ std::optional<bridge::Blob> bodyBytes(const Call& call) {
   return out;
 }
 
-// Replaces the file through a temporary sibling so that a failed write leaves the old content whole.
-Reply replaceAtomically(const std::string& path, const bridge::Blob& data, bool create) {
+}  // namespace
+
+Reply replaceFileAtomically(const std::string& path, const bridge::Blob& data, bool create, mode_t newMode) {
   std::string target = path;
   struct stat link {};
   if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -99,7 +100,7 @@ Reply replaceAtomically(const std::string& path, const bridge::Blob& data, bool 
   std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(randomU64()));
   const std::string temp = dir + "/." + base + "." + suffix + ".tmp";
 
-  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newMode));
   if (fd.get() < 0) return openFailed(path, errno);
   int err = data.writeTo(fd.get());
   if (!err && exists && ::fchmod(fd.get(), st.st_mode & 07777) != 0) err = errno;
@@ -112,6 +113,8 @@ Reply replaceAtomically(const std::string& path, const bridge::Blob& data, bool 
   }
   return Reply::json(nullptr);
 }
+
+namespace {
 
 Reply writeInPlace(const std::string& path, const bridge::Blob& data, const WriteOptions& o) {
   int flags = O_WRONLY | O_CLOEXEC;
@@ -154,7 +157,7 @@ Reply writeFileCommand(const FileScope& scope, const Call& call) {
   const std::string path = resolvePath(decoded);
   if (!scope.admits(path)) return Reply::fail("forbidden path: " + path);
   if (options.append || options.createNew) return writeInPlace(path, *body, options);
-  return replaceAtomically(path, *body, options.create);
+  return replaceFileAtomically(path, *body, options.create);
 }
 
 bool FsService::handle(std::string_view command, const Call& call, const bridge::Respond& respond) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <iostream>
 
 #include "bridge/call.h"
@@ -11,6 +13,11 @@ namespace sorvia {
 bridge::Reply readFileCommand(const FileScope& scope, const bridge::Call& call);
 // "plugin:fs|write_file" and "plugin:fs|write_text_file": raw body, headers "path" and "options".
 bridge::Reply writeFileCommand(const FileScope& scope, const bridge::Call& call);
+
+// Replaces the file through a temporary sibling in its folder, so that a failed write leaves the old content
+// whole; a file made anew gets `newMode` (less the umask), an existing one keeps its mode.
+bridge::Reply replaceFileAtomically(const std::string& path, const bridge::Blob& data, bool create,
+                                    mode_t newMode = 0666);
 
 class FsService : public bridge::Service {
  public:

@@ -2,6 +2,7 @@
 
 #include <glib.h>
 
+#include "autosave_service.h"
 #include "builtin_services.h"
 #include "clipboard_service.h"
 #include "credential_service.h"
@@ -28,8 +29,15 @@ void registerShellServices(AppBuilder& builder) {
           [](AppRuntime& r) { return std::make_unique<DialogService>(r.scope, r.dialogs, g_get_home_dir()); })
       .registerService("credentials",
                        [](AppRuntime& r) { return std::make_unique<CredentialService>(r.secrets, r.serial); })
-      .registerService("clipboard", [](AppRuntime& r) {
-        return std::make_unique<ClipboardService>(r.clipboard, r.pasteGate);
+      .registerService(
+          "clipboard",
+          [](AppRuntime& r) { return std::make_unique<ClipboardService>(r.clipboard, r.pasteGate); })
+      .registerService("autosave", [](AppRuntime& r) {
+        // Beside the web view's own storage, under a name of this program's choosing.
+        return std::make_unique<AutosaveService>(std::string(g_get_user_data_dir()) + "/" +
+                                                     std::string(config::kIdentifier) +
+                                                     "/autosave-record.json",
+                                                 r.beforeExit);
       });
 }
 

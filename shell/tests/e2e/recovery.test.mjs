@@ -2,7 +2,7 @@
 // document back through its native question, and the recovered document is the one edited before.
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdtempSync, readFileSync, readdirSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -98,5 +98,139 @@ test('killed after an autosave, the restarted program offers the edited document
   assert.deepEqual(saved, record.doc);
   await waitFor('the saved tab', () => second.exec("return !document.querySelector('.qv-tab.is-dirty')"));
   assert.equal(await second.exec('return localStorage.getItem(arguments[0])', AUTOSAVE_KEY), null);
+  assert.equal(await second.close(), 0);
+});
+
+// A map of about 8 MB: forty topics with long notes, over the page storage's quota of about 5 MB.
+function largeDocumentText() {
+  const node = (id, parentId, text, children, note) => ({
+    id,
+    parentId,
+    text,
+    children,
+    ...(note === undefined ? {} : { note }),
+    meta: { createdAt: 1, updatedAt: 1 },
+  });
+  const ids = Array.from({ length: 40 }, (_, i) => `n_note${String(i).padStart(6, '0')}`);
+  const nodes = { n_root000001: node('n_root000001', null, 'Large plan', ids) };
+  for (const [i, id] of ids.entries()) {
+    nodes[id] = node(id, 'n_root000001', `Topic ${i}`, [], `${i} `.repeat(100_000).slice(0, 200_000));
+  }
+  return JSON.stringify({
+    version: 1,
+    id: 'd_large00001',
+    title: 'Large plan',
+    rootId: 'n_root000001',
+    nodes,
+    connectors: [],
+    layout: { mode: 'map' },
+    theme: { preset: 'light' },
+    meta: { createdAt: 1, updatedAt: 1, appVersion: '0.1.0' },
+  });
+}
+
+const copyFile = (shell) => join(shell.dataRoot, 'data', 'com.qvplan.app', 'autosave-record.json');
+const readCopy = (shell) =>
+  existsSync(copyFile(shell)) ? JSON.parse(readFileSync(copyFile(shell), 'utf8')) : null;
+
+async function killOutright(shell) {
+  process.kill(programPid(shell), 'SIGKILL');
+  await waitFor('the program to end', () => shell.exitCode() !== null);
+  await shell.stop();
+  assert.notEqual(shell.exitCode(), 0);
+}
+
+// A shell with the large map open from disk and its tab renamed to `title`, the autosave period `periodMs`.
+async function openLargeMap(periodMs, title) {
+  const dir = mkdtempSync(join(tmpdir(), 'sorvia-recovery-'));
+  const file = join(dir, 'large.qvplan');
+  writeFileSync(file, largeDocumentText());
+  assert.ok(readFileSync(file).length > 8_000_000);
+
+  const shell = await new Shell().start();
+  shells.push(shell);
+  await shell.exec(
+    `window.__beforeReload = true;
+     localStorage.setItem('qv_plan:locale:v1', 'en');
+     localStorage.setItem('qv_plan:settings:v1', JSON.stringify({ autosaveIntervalMs: arguments[0] }));
+     location.reload()`,
+    periodMs,
+  );
+  await waitFor('the reloaded page', () =>
+    shell.exec("return !window.__beforeReload && !!document.querySelector('.qv-tab')").catch(() => false),
+  );
+  await shell.exec("setTimeout(() => document.querySelector('.qv-open-menu > button').click(), 50)");
+  await waitFor('the Open menu', () =>
+    shell.exec("return !!document.querySelector('.qv-open-menu__primary')"),
+  );
+  await shell.exec("setTimeout(() => document.querySelector('.qv-open-menu__primary').click(), 50)");
+  await waitFor('the Open dialog', () => windowsNamed('Open')[0]);
+  await sleep(1000);
+  await answerFileChooser('Open', file);
+  await waitFor('the opened map', () =>
+    shell.exec("return document.querySelector('.qv-tab.is-active')?.getAttribute('title') === 'Large plan'"),
+  );
+  // Opening clears the record and the change: the edit is what the autosave writes.
+  const renamed = await shell.exec(
+    `const tab = document.querySelector('.qv-tab.is-active');
+     tab.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
+     const field = document.querySelector('.qv-tab__edit');
+     field.value = arguments[0];
+     field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+     return document.querySelector('.qv-tab.is-active').getAttribute('title');`,
+    title,
+  );
+  assert.equal(renamed, title);
+  return shell;
+}
+
+const recoveredTab = (shell, title) =>
+  waitFor('the recovered tab', () =>
+    shell.exec(
+      `const tab = document.querySelector('.qv-tab.is-active');
+       return tab && tab.getAttribute('title') === arguments[0] ? { dirty: tab.classList.contains('is-dirty'), tabs: document.querySelectorAll('.qv-tab').length } : null;`,
+      title,
+    ),
+  );
+
+test('a map over the storage quota keeps its crash copy in the data folder, until Cancel discards it', async () => {
+  const first = await openLargeMap(5000, 'Large plan, edited');
+  const record = await waitFor(
+    'the crash copy',
+    () => readCopy(first)?.doc.title === 'Large plan, edited' && readCopy(first),
+    20_000,
+    250,
+  );
+  assert.equal(Object.keys(record.doc.nodes).length, 41);
+  assert.equal(await first.exec('return localStorage.getItem(arguments[0])', AUTOSAVE_KEY), null);
+  await killOutright(first);
+
+  // OK: the map comes back, dirty, and its copy stays until a write replaces it or a flow clears it.
+  const second = await startAnsweringRecovery({ dataRoot: first.dataRoot }, 'Return', shells);
+  assert.deepEqual(await recoveredTab(second, 'Large plan, edited'), { dirty: true, tabs: 1 });
+  assert.ok(readCopy(second));
+  await killOutright(second);
+
+  // Cancel discards it: the next start finds no copy anywhere.
+  const third = await startAnsweringRecovery({ dataRoot: first.dataRoot }, 'Escape', shells);
+  await waitFor('the copy to go', () => !existsSync(copyFile(third)));
+  assert.notEqual(
+    await third.exec("return document.querySelector('.qv-tab.is-active').getAttribute('title')"),
+    'Large plan, edited',
+  );
+  assert.equal(await third.exec('return localStorage.getItem(arguments[0])', AUTOSAVE_KEY), null);
+  assert.equal(await third.close(), 0);
+  assert.equal(existsSync(copyFile(third)), false);
+});
+
+test("closed at once after an edit, the window writes the large map's copy before the program ends", async () => {
+  // With the period off, only the page's hide and unload handlers write.
+  const first = await openLargeMap(0, 'Closed at once');
+  assert.equal(existsSync(copyFile(first)), false);
+  assert.equal(await first.close(), 0);
+  assert.equal(readCopy(first)?.doc.title, 'Closed at once');
+
+  const second = await startAnsweringRecovery({ dataRoot: first.dataRoot }, 'Return', shells);
+  assert.deepEqual(await recoveredTab(second, 'Closed at once'), { dirty: true, tabs: 1 });
   assert.equal(await second.close(), 0);
 });

@@ -68,8 +68,8 @@ struct ScriptedDesktop : platform::Desktop {
 TEST(Application, ThePagesCallsReachEveryRegisteredService) {
   AppBuilder builder;
   registerShellServices(builder);
-  EXPECT_EQ(builder.serviceNames(),
-            (std::vector<std::string>{"window", "app", "fs", "dialog", "credentials", "clipboard"}));
+  EXPECT_EQ(builder.serviceNames(), (std::vector<std::string>{"window", "app", "fs", "dialog", "credentials",
+                                                              "clipboard", "autosave"}));
 
   ScriptedDesktop desktop;
   Application app(buildStartupContext(assets::embeddedAssets()), builder, desktop);

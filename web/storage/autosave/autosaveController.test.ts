@@ -5,6 +5,7 @@ import { docFrom } from '../../model/testing/fixtures';
 import { MemoryStorage } from '../local/testing/memoryStorage';
 import { createAutosaveController, flushOnPageExit, type AutosaveController } from './autosaveController';
 import { AUTOSAVE_STORAGE_KEY } from './autosaveRecord';
+import { MemoryCopy } from './testing/memoryCopy';
 
 const PERIOD = 10_000;
 
@@ -128,6 +129,90 @@ describe('a write the storage refuses', () => {
     storage.refuseWrites(null);
     expect(autosave.flush()).toBe(true);
     expect(rootText()).toBe('unsaved');
+  });
+});
+
+describe('a record too large for the storage', () => {
+  // A storage that refuses any record larger than a few topics, as a full quota refuses a large map.
+  function large(copy: MemoryCopy | null) {
+    const store = createDocStore({ ...docFrom({ root: ['a'] }), id: 'doc_small', title: 'Small' });
+    const storage = new MemoryStorage();
+    storage.limitTo(600);
+    const onNoCopy = vi.fn();
+    const autosave = createAutosaveController({ store, storage, intervalMs: PERIOD, copy, onNoCopy });
+    autosave.start();
+    const big = (id: string) => ({ ...docFrom({ root: [] }), id, title: id });
+    const openBig = (id: string) => {
+      store.getState().openTab(big(id));
+      store.getState().rename('root', 'x'.repeat(1000));
+    };
+    const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
+    return { store, storage, autosave, onNoCopy, openBig, warn };
+  }
+
+  it('goes to the copy, which then holds the one record until a record fits the storage again', async () => {
+    const copy = new MemoryCopy('{"doc":"left by the last run"}');
+    const { store, storage, openBig, onNoCopy, warn } = large(copy);
+    store.getState().rename('root', 'small');
+    vi.advanceTimersByTime(PERIOD);
+    // A record that fits removes the copy a previous run left.
+    expect(storage.items.has(AUTOSAVE_STORAGE_KEY)).toBe(true);
+    expect(copy.calls).toEqual(['clear']);
+
+    openBig('doc_big');
+    vi.advanceTimersByTime(PERIOD);
+    expect(JSON.parse(copy.text ?? 'null').doc.id).toBe('doc_big');
+    expect(storage.items.has(AUTOSAVE_STORAGE_KEY)).toBe(false);
+    store.getState().rename('root', 'y'.repeat(1000));
+    vi.advanceTimersByTime(PERIOD);
+    expect(JSON.parse(copy.text ?? 'null').doc.nodes.root.text).toBe('y'.repeat(1000));
+    expect(warn).toHaveBeenCalledOnce();
+    expect(warn).toHaveBeenCalledWith(
+      '[autosave] write failed',
+      expect.objectContaining({ name: 'QuotaExceededError' }),
+    );
+
+    store.getState().switchTab('doc_small');
+    vi.advanceTimersByTime(PERIOD);
+    expect(JSON.parse(storage.getItem(AUTOSAVE_STORAGE_KEY) ?? 'null').doc.id).toBe('doc_small');
+    expect(copy.text).toBeNull();
+    expect(copy.calls).toEqual(['clear', 'write', 'write', 'clear']);
+    await Promise.resolve();
+    expect(onNoCopy).not.toHaveBeenCalled();
+  });
+
+  it('a copy that fails tells of the document once and tries again at the next trigger', async () => {
+    const copy = new MemoryCopy();
+    copy.failWith = new Error('No space left on device');
+    const { autosave, openBig, onNoCopy, warn } = large(copy);
+    openBig('doc_big');
+    expect(autosave.flush()).toBe(true);
+    await Promise.resolve();
+    expect(warn).toHaveBeenLastCalledWith('[autosave] write failed', copy.failWith);
+    expect(autosave.hasPendingChange()).toBe(true);
+    expect(autosave.flush()).toBe(true);
+    await Promise.resolve();
+    expect(onNoCopy).toHaveBeenCalledOnce();
+
+    // A clear meanwhile is not undone by the failure that follows it.
+    autosave.flush();
+    autosave.clear();
+    await Promise.resolve();
+    expect(autosave.hasPendingChange()).toBe(false);
+  });
+
+  it('without a copy tells the user once per document and keeps the change', () => {
+    const { store, autosave, openBig, onNoCopy } = large(null);
+    openBig('doc_big');
+    vi.advanceTimersByTime(PERIOD * 3);
+    store.getState().rename('root', 'z'.repeat(1000));
+    vi.advanceTimersByTime(PERIOD);
+    expect(onNoCopy).toHaveBeenCalledOnce();
+    expect(onNoCopy.mock.calls[0][0].id).toBe('doc_big');
+    expect(autosave.hasPendingChange()).toBe(true);
+    openBig('doc_other');
+    vi.advanceTimersByTime(PERIOD);
+    expect(onNoCopy.mock.calls.map(([doc]) => doc.id)).toEqual(['doc_big', 'doc_other']);
   });
 });
 

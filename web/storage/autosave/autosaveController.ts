@@ -2,7 +2,8 @@
 // only after it changed, so an unchanged document costs nothing.
 import type { MapDocument } from '../../model/types';
 import { pageLocalStorage, type PageStorage } from '../local/pageStorage';
-import { clearAutosave, writeAutosave } from './autosaveRecord';
+import { clearCopy, type AutosaveCopyStore } from './autosaveCopy';
+import { AUTOSAVE_STORAGE_KEY, autosaveRecordText, clearAutosave } from './autosaveRecord';
 
 export const DEFAULT_AUTOSAVE_INTERVAL_MS = 10_000;
 
@@ -32,11 +33,18 @@ export interface AutosaveControllerOptions {
   now?: () => number;
   /** 0 switches the periodic write off; absent means 10 s. */
   intervalMs?: number;
+  /** Takes the record when the storage refuses it (the desktop program's file); none in a browser. */
+  copy?: AutosaveCopyStore | null;
+  /** Told, once per document, that a document has no crash copy at all. */
+  onNoCopy?: (doc: MapDocument) => void;
 }
 
 export interface AutosaveController {
-  /** Watches the store and arms the period; the recovery prompt must have run before. */
-  start(): void;
+  /**
+   * Watches the store and arms the period; the recovery prompt must have run before. With `since`, a
+   * document other than it counts as a change made before the watch began.
+   */
+  start(since?: MapDocument): void;
   stop(): void;
   /** Writes when the document changed since the last successful write; true when it wrote. */
   flush(): boolean;
@@ -52,8 +60,35 @@ export function createAutosaveController({
   timers = windowTimers,
   now = Date.now,
   intervalMs = DEFAULT_AUTOSAVE_INTERVAL_MS,
+  copy = null,
+  onNoCopy,
 }: AutosaveControllerOptions): AutosaveController {
   let changed = false;
+  // A previous run may have left a copy, which a record written to the storage must not leave behind.
+  let copyMayHold = copy !== null;
+  // Counts the writes and clears, so a copy's late failure does not bring back a change cleared since.
+  let generation = 0;
+  const toldOf = new Set<string>();
+  const noCopy = (doc: MapDocument) => {
+    if (toldOf.has(doc.id)) return;
+    toldOf.add(doc.id);
+    onNoCopy?.(doc);
+  };
+
+  // Only one record exists at a time: the storage's goes, so the start cannot offer it instead.
+  const handOver = (doc: MapDocument, text: string, target: AutosaveCopyStore): true => {
+    clearAutosave(storage);
+    copyMayHold = true;
+    changed = false;
+    const mine = generation;
+    target.write(text).catch((error: unknown) => {
+      console.warn('[autosave] write failed', error);
+      if (generation === mine) changed = true;
+      noCopy(doc);
+    });
+    return true;
+  };
+
   // One warning per run of failures, not one every period while the storage stays full.
   let failing = false;
   let period = intervalMs;
@@ -62,17 +97,26 @@ export function createAutosaveController({
 
   const flush = (): boolean => {
     if (!changed) return false;
+    generation += 1;
+    // The store's current document, not the one drawn last: the two differ between an edit and its drawing.
+    const doc = store.getState().doc;
+    const text = autosaveRecordText(doc, now());
     try {
-      // The store's current document, not the one drawn last: the two differ between an edit and its drawing.
-      writeAutosave(storage, store.getState().doc, now());
+      storage.setItem(AUTOSAVE_STORAGE_KEY, text);
     } catch (error) {
-      // The change stays pending, so the next trigger tries again; the old record is still stored.
       if (!failing) console.warn('[autosave] write failed', error);
       failing = true;
+      if (copy) return handOver(doc, text, copy);
+      // The change stays pending, so the next trigger tries again; the old record is still stored.
+      noCopy(doc);
       return false;
     }
     changed = false;
     failing = false;
+    if (copyMayHold) {
+      copyMayHold = false;
+      clearCopy(copy);
+    }
     return true;
   };
 
@@ -88,10 +132,11 @@ export function createAutosaveController({
   };
 
   return {
-    start() {
+    start(since) {
       unsubscribe ??= store.subscribe((state, previous) => {
         if (state.doc !== previous.doc) changed = true;
       });
+      if (since !== undefined && store.getState().doc !== since) changed = true;
       arm();
     },
     stop() {
@@ -105,7 +150,10 @@ export function createAutosaveController({
       arm();
     },
     clear() {
+      generation += 1;
       clearAutosave(storage);
+      clearCopy(copy);
+      copyMayHold = false;
       changed = false;
     },
     hasPendingChange: () => changed,

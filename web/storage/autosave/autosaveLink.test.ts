@@ -4,6 +4,7 @@ import { MemoryStorage } from '../local/testing/memoryStorage';
 import { createAutosaveController } from './autosaveController';
 import { createAutosaveLink } from './autosaveLink';
 import { AUTOSAVE_STORAGE_KEY, readAutosave } from './autosaveRecord';
+import { MemoryCopy } from './testing/memoryCopy';
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
@@ -11,21 +12,23 @@ afterEach(() => vi.useRealTimers());
 function setUp() {
   const storage = new MemoryStorage();
   const store = createDocStore();
-  const controller = createAutosaveController({ store, storage, intervalMs: 1000 });
-  const link = createAutosaveLink(storage);
+  const copy = new MemoryCopy('{"doc":"a large record"}');
+  const controller = createAutosaveController({ store, storage, intervalMs: 1000, copy });
+  const link = createAutosaveLink(storage, copy);
   controller.start();
   const edit = (title: string) => store.getState().renameTab(store.getState().activeDocId, title);
-  return { storage, store, controller, link, edit };
+  return { storage, copy, store, controller, link, edit };
 }
 
 describe('the flows reaching the autosave through its link', () => {
   it('forgets the pending change of the bound autosave, so a saved document is not written again', () => {
-    const { storage, controller, link, edit } = setUp();
+    const { storage, copy, controller, link, edit } = setUp();
     const unbind = link.bind(controller.clear);
     edit('Saved');
     link.clear();
     vi.advanceTimersByTime(5000);
     expect(storage.items.has(AUTOSAVE_STORAGE_KEY)).toBe(false);
+    expect(copy.text).toBeNull();
 
     // Unbound, the link still deletes the record, but the change the autosave saw stays pending.
     unbind();
@@ -33,8 +36,10 @@ describe('the flows reaching the autosave through its link', () => {
     vi.advanceTimersByTime(1000);
     expect(readAutosave(storage)?.doc.title).toBe('Edited again');
     edit('Edited once more');
+    copy.text = '{"doc":"a large record"}';
     link.clear();
     expect(storage.items.has(AUTOSAVE_STORAGE_KEY)).toBe(false);
+    expect(copy.text).toBeNull();
     vi.advanceTimersByTime(1000);
     expect(readAutosave(storage)?.doc.title).toBe('Edited once more');
   });

@@ -1,6 +1,7 @@
 // The flows are made with the editor, before the root's autosave exists: they reach its clear through
 // this link, kept per watched store.
 import { pageLocalStorage, type PageStorage } from '../local/pageStorage';
+import { clearCopy, hostAutosaveCopy, type AutosaveCopyStore } from './autosaveCopy';
 import { clearAutosave } from './autosaveRecord';
 
 export interface AutosaveLink {
@@ -10,10 +11,17 @@ export interface AutosaveLink {
   bind(clear: () => void): () => void;
 }
 
-export function createAutosaveLink(storage: PageStorage = pageLocalStorage): AutosaveLink {
+export function createAutosaveLink(
+  storage: PageStorage = pageLocalStorage,
+  copy: AutosaveCopyStore | null = hostAutosaveCopy(),
+): AutosaveLink {
   let bound: (() => void) | null = null;
+  const clearRecord = () => {
+    clearAutosave(storage);
+    clearCopy(copy);
+  };
   return {
-    clear: () => (bound ? bound() : clearAutosave(storage)),
+    clear: () => (bound ? bound() : clearRecord()),
     bind(clear) {
       bound = clear;
       return () => {

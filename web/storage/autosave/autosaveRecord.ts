@@ -27,10 +27,31 @@ export function readAutosave(storage: PageStorage): AutosaveRecord | null {
   return isValidAutosaveRecord(value) ? value : null;
 }
 
+/** The record in a text kept elsewhere than the page's storage; null when it is not JSON or not valid. */
+export function parseAutosaveRecord(text: string): AutosaveRecord | null {
+  try {
+    const value: unknown = JSON.parse(text);
+    return isValidAutosaveRecord(value) ? value : null;
+  } catch {
+    return null;
+  }
+}
+
+/** Of two kept records, the one written later; an undated one loses. */
+export function newerRecord(a: AutosaveRecord | null, b: AutosaveRecord | null): AutosaveRecord | null {
+  if (!a || !b) return a ?? b;
+  const at = (record: AutosaveRecord) => (Number.isFinite(record.savedAt) ? record.savedAt : -Infinity);
+  return at(b) > at(a) ? b : a;
+}
+
+export function autosaveRecordText(doc: MapDocument, savedAt: number): string {
+  const record: AutosaveRecord = { doc, savedAt };
+  return JSON.stringify(record);
+}
+
 /** One overwriting write; throws when the storage refuses it, and the old record then stays. */
 export function writeAutosave(storage: PageStorage, doc: MapDocument, savedAt: number): void {
-  const record: AutosaveRecord = { doc, savedAt };
-  storage.setItem(AUTOSAVE_STORAGE_KEY, JSON.stringify(record));
+  storage.setItem(AUTOSAVE_STORAGE_KEY, autosaveRecordText(doc, savedAt));
 }
 
 export function clearAutosave(storage: PageStorage): void {

@@ -10,7 +10,13 @@ export {
   type AutosaveStore,
   type IntervalTimers,
 } from './autosaveController';
-export { offerRecovery, recoveryPrompt, markActiveTabDirty, type RecoveryAnswer } from './recovery';
+export {
+  offerRecovery,
+  readStartRecord,
+  recoveryPrompt,
+  markActiveTabDirty,
+  type RecoveryAnswer,
+} from './recovery';
 export {
   readAutosave,
   writeAutosave,
@@ -21,3 +27,11 @@ export {
 } from './autosaveRecord';
 export { formatAge } from './formatAge';
 export { autosaveLinkFor, createAutosaveLink, type AutosaveLink } from './autosaveLink';
+export { hostAutosaveCopy, type AutosaveCopyStore } from './autosaveCopy';
+export {
+  pageCrashCopyNotice,
+  showNoCrashCopy,
+  dismissCrashCopyNotice,
+  createCrashCopyNotice,
+  type CrashCopyNotice,
+} from './crashCopyNotice';

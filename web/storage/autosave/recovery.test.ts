@@ -5,7 +5,8 @@ import { docFrom } from '../../model/testing/fixtures';
 import { MemoryStorage } from '../local/testing/memoryStorage';
 import { AUTOSAVE_STORAGE_KEY, readAutosave, writeAutosave, type AutosaveRecord } from './autosaveRecord';
 import { formatAge } from './formatAge';
-import { markActiveTabDirty, offerRecovery, recoveryPrompt } from './recovery';
+import { markActiveTabDirty, offerRecovery, readStartRecord, recoveryPrompt } from './recovery';
+import { MemoryCopy } from './testing/memoryCopy';
 
 const NOW = 1_700_000_000_000;
 const doc = { ...docFrom({ root: ['a'] }), id: 'doc_saved', title: 'Plan' };
@@ -102,6 +103,38 @@ describe('the recovery prompt', () => {
     expect(offerRecovery({ storage, confirm: () => false, onRecover })).toBe('discarded');
     expect(storage.getItem(AUTOSAVE_STORAGE_KEY)).toBeNull();
     expect(onRecover).toHaveBeenCalledTimes(1);
+  });
+});
+
+describe("a start with the shell's copy", () => {
+  const inStorage = { doc: { ...doc, title: 'stored' }, savedAt: NOW - 1000 };
+  const inCopy = { doc: { ...doc, title: 'copied' }, savedAt: NOW };
+  const text = (record: unknown) => JSON.stringify(record);
+  it.each([
+    ['only the storage holds one', text(inStorage), null, 'stored'],
+    ['only the copy holds one', null, text(inCopy), 'copied'],
+    ['the copy is newer', text(inStorage), text(inCopy), 'copied'],
+    ['the storage is newer', text({ ...inStorage, savedAt: NOW + 1 }), text(inCopy), 'stored'],
+    ['the copy is not a record', text(inStorage), '{"doc":', 'stored'],
+    ['the copy is undated', null, text({ doc: inCopy.doc }), 'copied'],
+    ['neither holds one', null, null, null],
+  ])('offers the newer record when %s', async (_name, stored, copied, title) => {
+    const storage = new MemoryStorage(stored === null ? {} : { [AUTOSAVE_STORAGE_KEY]: stored });
+    const record = await readStartRecord(storage, new MemoryCopy(copied));
+    expect(record?.doc.title ?? null).toBe(title);
+  });
+
+  it('Cancel deletes both records; OK keeps them', async () => {
+    const storage = new MemoryStorage({ [AUTOSAVE_STORAGE_KEY]: text(inStorage) });
+    const copy = new MemoryCopy(text(inCopy));
+    const record = await readStartRecord(storage, copy);
+    const onRecover = vi.fn();
+    expect(offerRecovery({ storage, record, copy, confirm: () => true, onRecover })).toBe('recovered');
+    expect(onRecover).toHaveBeenCalledWith(inCopy.doc);
+    expect(copy.text).not.toBeNull();
+    expect(offerRecovery({ storage, record, copy, confirm: () => false, onRecover })).toBe('discarded');
+    expect(storage.getItem(AUTOSAVE_STORAGE_KEY)).toBeNull();
+    expect(copy.text).toBeNull();
   });
 });
 

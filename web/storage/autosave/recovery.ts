@@ -1,7 +1,14 @@
 // At start-up, before the autosave watches the store: offer the record left by the last run.
 import { t } from '../../i18n';
 import type { MapDocument } from '../../model/types';
-import { clearAutosave, readAutosave, type AutosaveRecord } from './autosaveRecord';
+import { clearCopy, type AutosaveCopyStore } from './autosaveCopy';
+import {
+  clearAutosave,
+  newerRecord,
+  parseAutosaveRecord,
+  readAutosave,
+  type AutosaveRecord,
+} from './autosaveRecord';
 import { formatAge } from './formatAge';
 import type { PageStorage } from '../local/pageStorage';
 
@@ -14,8 +21,22 @@ export function recoveryPrompt(record: AutosaveRecord, now: number = Date.now())
   return t('autosave.recoverPrompt', { age, title: shownTitle });
 }
 
+/** The record a start offers: the storage's or the copy's, the newer one when both are kept. */
+export async function readStartRecord(
+  storage: PageStorage,
+  copy: AutosaveCopyStore | null,
+): Promise<AutosaveRecord | null> {
+  const stored = readAutosave(storage);
+  if (!copy) return stored;
+  const text = await copy.read().catch(() => null);
+  return newerRecord(stored, text === null ? null : parseAutosaveRecord(text));
+}
+
 export interface RecoveryOptions {
   storage: PageStorage;
+  /** The record to offer, read before; absent means the storage's own. */
+  record?: AutosaveRecord | null;
+  copy?: AutosaveCopyStore | null;
   /** The platform's blocking confirmation: true for OK. */
   confirm(message: string): boolean;
   onRecover(doc: MapDocument): void;
@@ -27,17 +48,19 @@ export type RecoveryAnswer = 'none' | 'recovered' | 'discarded';
 /** OK keeps the record until the next write or a flow clears it; Cancel deletes it. */
 export function offerRecovery({
   storage,
+  record = readAutosave(storage),
+  copy = null,
   confirm,
   onRecover,
   now = Date.now,
 }: RecoveryOptions): RecoveryAnswer {
-  const record = readAutosave(storage);
   if (!record) return 'none';
   if (confirm(recoveryPrompt(record, now()))) {
     onRecover(record.doc);
     return 'recovered';
   }
   clearAutosave(storage);
+  clearCopy(copy);
   return 'discarded';
 }
 

@@ -6,18 +6,19 @@ import { setLocale } from '../../i18n';
 import { createDocStore } from '../../model/store';
 import { docFrom } from '../../model/testing/fixtures';
 import { MemoryStorage } from '../local/testing/memoryStorage';
-import { AUTOSAVE_STORAGE_KEY, readAutosave, writeAutosave } from './autosaveRecord';
+import { AUTOSAVE_STORAGE_KEY, autosaveRecordText, readAutosave, writeAutosave } from './autosaveRecord';
+import { MemoryCopy } from './testing/memoryCopy';
 import { resetRecoveryOfferForTests, useAutosave, type UseAutosaveOptions } from './useAutosave';
 
 const recorded = { ...docFrom({ root: ['a', 'b'] }), id: 'doc_recorded', title: 'Recorded' };
 
-function mount(storage: MemoryStorage, answer: boolean, intervalMs = 10_000) {
+function mount(storage: MemoryStorage, answer: boolean, intervalMs = 10_000, copy: MemoryCopy | null = null) {
   const store = createDocStore();
   const confirm = vi.fn((_message: string) => answer);
   const onRecover = vi.fn((doc) => store.getState().loadDoc(doc));
   const hook = renderHook(
     (props: Partial<UseAutosaveOptions>) =>
-      useAutosave({ onRecover, intervalMs, store, storage, confirm, ...props }),
+      useAutosave({ onRecover, intervalMs, store, storage, copy, confirm, ...props }),
     { wrapper: StrictMode },
   );
   return { store, confirm, onRecover, hook };
@@ -84,5 +85,36 @@ describe('useAutosave', () => {
     vi.advanceTimersByTime(20_000);
     window.dispatchEvent(new Event('pagehide'));
     expect(storage.writes).toEqual([]);
+  });
+
+  it('inside the desktop program asks once the copy is read, then watches', async () => {
+    const storage = new MemoryStorage();
+    writeAutosave(storage, { ...recorded, title: 'Older' }, Date.now() - 60_000);
+    const copy = new MemoryCopy(autosaveRecordText(recorded, Date.now() - 30_000));
+    const { store, confirm } = mount(storage, true, 10_000, copy);
+    expect(confirm).not.toHaveBeenCalled();
+    await act(async () => {});
+    expect(confirm).toHaveBeenCalledTimes(1);
+    expect(confirm.mock.calls[0][0]).toContain('"Recorded" from 30s ago');
+    expect(store.getState().tabs).toEqual([{ id: 'doc_recorded', title: 'Recorded', dirty: true }]);
+
+    // Loading the recovered document is no change; the next one fits the storage and ends the copy.
+    vi.advanceTimersByTime(30_000);
+    expect(copy.calls).toEqual(['read']);
+    act(() => store.getState().rename('root', 'changed'));
+    vi.advanceTimersByTime(10_000);
+    expect(readAutosave(storage)?.doc.nodes.root.text).toBe('changed');
+    expect(copy.text).toBeNull();
+  });
+
+  it('inside the desktop program counts an edit made while the copy is read', async () => {
+    const storage = new MemoryStorage();
+    const copy = new MemoryCopy();
+    const { store, confirm } = mount(storage, true, 10_000, copy);
+    act(() => store.getState().rename(store.getState().doc.rootId, 'typed at once'));
+    await act(async () => {});
+    vi.advanceTimersByTime(10_000);
+    expect(confirm).not.toHaveBeenCalled();
+    expect(readAutosave(storage)?.doc.nodes[store.getState().doc.rootId].text).toBe('typed at once');
   });
 });

@@ -2,16 +2,19 @@ import { useEffect, useEffectEvent, useState } from 'react';
 import { useDocStore } from '../../model/store';
 import type { MapDocument } from '../../model/types';
 import { pageLocalStorage, type PageStorage } from '../local/pageStorage';
+import { hostAutosaveCopy, type AutosaveCopyStore } from './autosaveCopy';
 import {
   createAutosaveController,
   DEFAULT_AUTOSAVE_INTERVAL_MS,
   flushOnPageExit,
   type AutosaveController,
 } from './autosaveController';
-import { markActiveTabDirty, offerRecovery } from './recovery';
+import { showNoCrashCopy } from './crashCopyNotice';
+import { markActiveTabDirty, offerRecovery, readStartRecord } from './recovery';
 
-// Once per page load: React runs a mounting effect twice in development.
-let recoveryOffered = false;
+// Once per page load: React runs a mounting effect twice in development. Settles once the question (if
+// any) has been answered, with the document the watch starts from.
+let recoveryOffered: Promise<MapDocument> | null = null;
 
 export interface UseAutosaveOptions {
   /** Puts the recovered document into the active tab (the store's `loadDoc`). */
@@ -20,7 +23,11 @@ export interface UseAutosaveOptions {
   intervalMs?: number;
   store?: typeof useDocStore;
   storage?: PageStorage;
+  /** Takes the records the storage refuses: by default the desktop shell's, none in a browser. Read at mount. */
+  copy?: AutosaveCopyStore | null;
   confirm?: (message: string) => boolean;
+  /** Tells the user that a document has no crash copy; by default the page's notice. Read at mount. */
+  onNoCopy?: (doc: MapDocument) => void;
 }
 
 /**
@@ -32,10 +39,13 @@ export function useAutosave({
   intervalMs = DEFAULT_AUTOSAVE_INTERVAL_MS,
   store = useDocStore,
   storage = pageLocalStorage,
+  copy: givenCopy,
   confirm = (message) => window.confirm(message),
+  onNoCopy = showNoCrashCopy,
 }: UseAutosaveOptions): () => void {
+  const [copy] = useState(() => (givenCopy === undefined ? hostAutosaveCopy() : givenCopy));
   const [controller] = useState<AutosaveController>(() =>
-    createAutosaveController({ store, storage, intervalMs }),
+    createAutosaveController({ store, storage, intervalMs, copy, onNoCopy }),
   );
   const recover = useEffectEvent((doc: MapDocument) => {
     onRecover(doc);
@@ -44,18 +54,36 @@ export function useAutosave({
   const ask = useEffectEvent((message: string) => confirm(message));
 
   useEffect(() => {
-    if (!recoveryOffered) {
-      recoveryOffered = true;
-      offerRecovery({ storage, confirm: ask, onRecover: recover });
+    let live = true;
+    let detach: (() => void) | null = null;
+    const begin = (since?: MapDocument) => {
+      if (!live) return;
+      // Watching starts after the prompt, so loading the recovered document is not itself a change.
+      controller.start(since);
+      detach = flushOnPageExit(controller.flush);
+    };
+    if (!copy) {
+      if (!recoveryOffered) {
+        recoveryOffered = Promise.resolve(store.getState().doc);
+        offerRecovery({ storage, confirm: ask, onRecover: recover });
+      }
+      begin();
+    } else {
+      // The shell's copy is read asynchronously: the map is drawn meanwhile, and the question comes after.
+      // An edit made meanwhile still counts, unless the recovered document has replaced it.
+      const before = store.getState().doc;
+      recoveryOffered ??= readStartRecord(storage, copy).then((record) => {
+        const answer = offerRecovery({ storage, record, copy, confirm: ask, onRecover: recover });
+        return answer === 'recovered' ? store.getState().doc : before;
+      });
+      void recoveryOffered.then(begin, () => begin(before));
     }
-    // Watching starts after the prompt, so loading the recovered document is not itself a change.
-    controller.start();
-    const detach = flushOnPageExit(controller.flush);
     return () => {
-      detach();
+      live = false;
+      detach?.();
       controller.stop();
     };
-  }, [controller, storage]);
+  }, [controller, storage, copy, store]);
 
   useEffect(() => controller.setIntervalMs(intervalMs), [controller, intervalMs]);
 
@@ -64,5 +92,5 @@ export function useAutosave({
 
 /** For tests that mount the hook more than once in one page. */
 export function resetRecoveryOfferForTests(): void {
-  recoveryOffered = false;
+  recoveryOffered = null;
 }

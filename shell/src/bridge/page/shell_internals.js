@@ -18,6 +18,7 @@
     'plugin:fs|read_file': true,
     'plugin:fs|read_text_file': true,
     'plugin:clipboard|read_image': true,
+    'plugin:autosave|read': true,
   };
 
   function isRaw(value) {

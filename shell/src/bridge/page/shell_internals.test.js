@@ -141,15 +141,17 @@ describe('a call that moves file bytes, through the bytes port', () => {
     expect([...call.b]).toEqual(expected);
   });
 
-  it.each(['plugin:fs|read_file', 'plugin:fs|read_text_file', 'plugin:clipboard|read_image'])(
-    '%s goes through the port with its JSON arguments',
-    async (command) => {
-      const { frames, calls, invoke } = pageWindow({ respond: () => ['bytes', new Uint8Array([7]).buffer] });
-      await invoke(command, { path: '/é' });
-      expect(frames).toHaveLength(0);
-      expect(calls[0]).toMatchObject({ c: command, a: '{"path":"/é"}', h: '{}', b: undefined });
-    },
-  );
+  it.each([
+    'plugin:fs|read_file',
+    'plugin:fs|read_text_file',
+    'plugin:clipboard|read_image',
+    'plugin:autosave|read',
+  ])('%s goes through the port with its JSON arguments', async (command) => {
+    const { frames, calls, invoke } = pageWindow({ respond: () => ['bytes', new Uint8Array([7]).buffer] });
+    await invoke(command, { path: '/é' });
+    expect(frames).toHaveLength(0);
+    expect(calls[0]).toMatchObject({ c: command, a: '{"path":"/é"}', h: '{}', b: undefined });
+  });
 
   it.each([
     ['bytes, as the ArrayBuffer given', ['bytes', new Uint8Array([0, 1, 255]).buffer], { v: [0, 1, 255] }],

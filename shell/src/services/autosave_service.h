@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <iostream>
+#include <string>
+
+#include "bridge/call.h"
+
+namespace sorvia {
+
+// The crash-recovery record of a map too big for the page's local storage, kept in one file whose place the
+// shell alone decides (the page names no path). The record is the page's text; this side only stores it.
+//   "plugin:autosave|read": the file's bytes, or null when there is none;
+//   "plugin:autosave|write": replaces the file with the raw body (atomically, D10);
+//   "plugin:autosave|clear": removes the file, if there is one.
+bridge::Reply readAutosaveCopy(const std::string& file);
+bridge::Reply writeAutosaveCopy(const std::string& file, const bridge::Call& call);
+bridge::Reply clearAutosaveCopy(const std::string& file);
+
+// Bounds what one call may leave on disk.
+inline constexpr std::size_t kMaxAutosaveCopyBytes = std::size_t{1} << 30;
+
+class AutosaveService : public bridge::Service {
+ public:
+  // `ordered` must run its jobs one after another in the order given: a write and the clear after it
+  // then reach the disk in that order.
+  AutosaveService(std::string file, bridge::Executor ordered, std::ostream& log = std::cerr)
+      : file_(std::move(file)), ordered_(std::move(ordered)), log_(log) {}
+  std::string_view name() const override { return "autosave"; }
+  bool handle(std::string_view command, const bridge::Call& call, const bridge::Respond& respond) override;
+
+ private:
+  std::string file_;
+  bridge::Executor ordered_;
+  std::ostream& log_;
+};
+
+}  // namespace sorvia

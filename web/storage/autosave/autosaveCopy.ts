@@ -1,0 +1,31 @@
+// Where a record the page's local storage refuses goes instead: inside the desktop program, a file the
+// shell keeps. A browser has no larger store.
+import { clearAutosaveCopy, readAutosaveCopy, writeAutosaveCopy } from '../shell/autosaveCopy';
+import { isDesktopShell } from '../shell/isDesktopShell';
+
+export interface AutosaveCopyStore {
+  /** The record's text, or null when none is kept. */
+  read(): Promise<string | null>;
+  /** Hands the text over at once, so a write asked for while the page is leaving still goes out. */
+  write(text: string): Promise<void>;
+  clear(): Promise<void>;
+}
+
+const shellCopy: AutosaveCopyStore = {
+  read: async () => {
+    const bytes = await readAutosaveCopy();
+    return bytes === null ? null : new TextDecoder().decode(bytes);
+  },
+  write: (text) => writeAutosaveCopy(new TextEncoder().encode(text)),
+  clear: () => clearAutosaveCopy(),
+};
+
+/** The shell's store inside the desktop program; null in a browser. */
+export function hostAutosaveCopy(): AutosaveCopyStore | null {
+  return isDesktopShell() ? shellCopy : null;
+}
+
+/** A failed removal leaves a copy the next start may offer, as a failed removal of the key does. */
+export function clearCopy(copy: AutosaveCopyStore | null): void {
+  copy?.clear().catch(() => {});
+}
