@@ -227,10 +227,10 @@ test("closed at once after an edit, the window writes the large map's copy befor
   // With the period off, only the page's hide and unload handlers write.
   const first = await openLargeMap(0, 'Closed at once');
   assert.equal(existsSync(copyFile(first)), false);
-  assert.equal(await first.close(), 0);
+  assert.equal(await first.close({ answer: 'Return' }), 0);
   assert.equal(readCopy(first)?.doc.title, 'Closed at once');
 
   const second = await startAnsweringRecovery({ dataRoot: first.dataRoot }, 'Return', shells);
   assert.deepEqual(await recoveredTab(second, 'Closed at once'), { dirty: true, tabs: 1 });
-  assert.equal(await second.close(), 0);
+  assert.equal(await second.close({ answer: 'Return' }), 0);
 });
