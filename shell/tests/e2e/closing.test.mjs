@@ -43,18 +43,6 @@ function viewableWindows() {
     });
 }
 
-// Renames the active tab as its title field does: an edit, so the tab becomes dirty.
-function renameActiveTab(shell, title) {
-  return shell.exec(
-    `const tab = document.querySelector('.qv-tab.is-active');
-     tab.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
-     const field = document.querySelector('.qv-tab__edit');
-     field.value = arguments[0];
-     field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));`,
-    title,
-  );
-}
-
 const tabState = (shell) =>
   shell.exec(
     "return [...document.querySelectorAll('.qv-tab')].map((t) => [t.getAttribute('title'), t.classList.contains('is-dirty')])",
@@ -63,10 +51,10 @@ const tabState = (shell) =>
 test('with two unsaved tabs a close request asks once: Cancel keeps everything, OK closes after the autosave', async () => {
   const shell = await started();
   const main = await shell.mainWindow();
-  await renameActiveTab(shell, 'First plan');
+  await shell.renameActiveTab('First plan');
   await shell.exec("document.querySelector('.qv-tabbar__new').click()");
   await waitFor('the second tab', async () => (await tabState(shell)).length === 2);
-  await renameActiveTab(shell, 'Second plan');
+  await shell.renameActiveTab('Second plan');
   const before = await tabState(shell);
   assert.deepEqual(before, [
     ['First plan', true],

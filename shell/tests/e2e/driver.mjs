@@ -227,6 +227,20 @@ export class Shell {
 
   // Closes the window as its close button does and waits for the process to end. With unsaved tabs the
   // program asks first: `answer` ("Return" for OK) answers that question.
+  // Renames the active tab as its title field does (a double click, then Enter): an edit, so the tab
+  // becomes dirty. Gives the title the tab shows then.
+  renameActiveTab(title) {
+    return this.exec(
+      `const tab = document.querySelector('.qv-tab.is-active');
+       tab.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
+       const field = document.querySelector('.qv-tab__edit');
+       field.value = arguments[0];
+       field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+       return document.querySelector('.qv-tab.is-active').getAttribute('title');`,
+      title,
+    );
+  }
+
   async close({ answer } = {}) {
     execFileSync(closer, ['Sorvia']);
     if (answer) {

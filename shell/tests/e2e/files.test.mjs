@@ -52,18 +52,6 @@ const tabs = () =>
 
 const activeTitle = () => shell.exec("return document.querySelector('.qv-topbar__title').textContent");
 
-// The tab title field, as a double click opens it and Enter commits it.
-const renameActiveTab = (title) =>
-  shell.exec(
-    `const tab = document.querySelector('.qv-tab.is-active');
-     tab.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
-     const field = document.querySelector('.qv-tab__edit');
-     field.value = arguments[0];
-     field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
-     return document.querySelector('.qv-tab.is-active').getAttribute('title');`,
-    title,
-  );
-
 // The chooser takes typed keys only once it has settled after mapping.
 async function answerSettledChooser(title, path) {
   await waitFor(`the "${title}" dialog`, () => windowsNamed(title)[0]);
@@ -151,13 +139,13 @@ test('a file that is not a document opens nothing and says why', async () => {
 });
 
 test('an edit made while the save dialog is open keeps the tab dirty, and the file holds the earlier state', async () => {
-  assert.equal(await renameActiveTab('Before'), 'Before');
+  assert.equal(await shell.renameActiveTab('Before'), 'Before');
   assert.ok((await tabs()).find((t) => t.active).dirty);
 
   const target = join(dir, 'during.qvplan');
   assert.ok(await click('.qv-topbar__center button', 'Save'));
   await waitFor('the save dialog', () => windowsNamed('Save')[0]);
-  assert.equal(await renameActiveTab('After'), 'After');
+  assert.equal(await shell.renameActiveTab('After'), 'After');
   await answerSettledChooser('Save', join(dir, 'during'));
 
   await waitFor('the written file', () => {

@@ -171,16 +171,7 @@ async function openLargeMap(periodMs, title) {
     shell.exec("return document.querySelector('.qv-tab.is-active')?.getAttribute('title') === 'Large plan'"),
   );
   // Opening clears the record and the change: the edit is what the autosave writes.
-  const renamed = await shell.exec(
-    `const tab = document.querySelector('.qv-tab.is-active');
-     tab.dispatchEvent(new MouseEvent('dblclick', { bubbles: true }));
-     const field = document.querySelector('.qv-tab__edit');
-     field.value = arguments[0];
-     field.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
-     return document.querySelector('.qv-tab.is-active').getAttribute('title');`,
-    title,
-  );
-  assert.equal(renamed, title);
+  assert.equal(await shell.renameActiveTab(title), title);
   return shell;
 }
 
