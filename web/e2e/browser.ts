@@ -67,7 +67,8 @@ export async function openEditor(browser: Browser, options: OpenPageOptions = {}
   page.on('pageerror', (err) => consoleErrors.push(String(err)));
   page.on('dialog', (dialog: Dialog) => {
     dialogs.push({ type: dialog.type(), message: dialog.message() });
-    const accept = dialog.type() === 'alert' || options.answerDialogs === 'accept';
+    // A test that leaves the page means to: its leave question is always answered yes.
+    const accept = ['alert', 'beforeunload'].includes(dialog.type()) || options.answerDialogs === 'accept';
     void (accept ? dialog.accept() : dialog.dismiss());
   });
   await page.goto(url);

@@ -152,8 +152,9 @@ describe('autosave and recovery', () => {
 
     await page.reload();
     await expect.poll(() => activeTitle(page)).toBe('Edited before the crash');
-    expect(dialogs.map((d) => d.type)).toEqual(['confirm']);
-    expect(dialogs[0].message).toMatch(/^An auto-saved document "Edited before the crash" from .* was found/);
+    // The unsaved tab makes leaving ask first; then the new start offers the record.
+    expect(dialogs.map((d) => d.type)).toEqual(['beforeunload', 'confirm']);
+    expect(dialogs[1].message).toMatch(/^An auto-saved document "Edited before the crash" from .* was found/);
     expect(await page.locator('.qv-tab.is-active.is-dirty').count()).toBe(1);
     // OK keeps the record until a save or another document replaces it.
     expect(await stored(page, AUTOSAVE_KEY)).not.toBeNull();
@@ -167,8 +168,9 @@ describe('autosave and recovery', () => {
     await renameActiveTab(page, 'Written on leaving');
     expect(await stored(page, AUTOSAVE_KEY)).toBeNull();
     await page.reload();
-    await expect.poll(() => dialogs.length).toBe(1);
-    expect(dialogs[0].message).toContain('"Written on leaving"');
+    await expect.poll(() => dialogs.length).toBe(2);
+    expect(dialogs[0].type).toBe('beforeunload');
+    expect(dialogs[1].message).toContain('"Written on leaving"');
     expect(await activeTitle(page)).not.toBe('Written on leaving');
     expect(await stored(page, AUTOSAVE_KEY)).toBeNull();
   });
