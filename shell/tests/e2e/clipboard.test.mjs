@@ -3,11 +3,13 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { Shell, keys, waitFor } from './driver.mjs';
+import { crc32, deflateSync } from 'node:zlib';
+import { Shell, keys, waitFor, xdotool } from './driver.mjs';
 
 let shell;
 let main;
@@ -60,6 +62,64 @@ const topic = (id) =>
     const img = box.querySelector('img');
     return { text: box.querySelector('.qv-node__text').textContent, image: img ? img.getAttribute('src').split(',')[0] : null,
              editing: box.classList.contains('is-editing') };`);
+
+// A camera-sized picture that stays large as PNG: noise in its red and green, its blue the same
+// everywhere, so a picture cut short shows in its last row.
+function noisyPng(width, height) {
+  const row = width * 3 + 1;
+  const raw = Buffer.alloc(row * height);
+  const noise = randomBytes(width * height);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const at = y * row + 1 + x * 3;
+      const n = noise[y * width + x];
+      raw[at] = ((x >> 3) & 0xf0) | (n & 3);
+      raw[at + 1] = ((y >> 3) & 0xf0) | ((n >> 2) & 3);
+      raw[at + 2] = 200;
+    }
+  }
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length);
+    head.write(type, 4, 'latin1');
+    const sum = Buffer.alloc(4);
+    sum.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])));
+    return Buffer.concat([head, data, sum]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8; // bits per channel
+  header[9] = 2; // RGB
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', deflateSync(raw, { level: 1 })),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+// A real click in the middle of the first element that matches, as the user selects a topic.
+async function click(selector) {
+  const [x, y] = await shell.exec(
+    `const r = document.querySelector(arguments[0]).getBoundingClientRect();
+     return [Math.round(r.x + Math.min(r.width / 2, 40)), Math.round(r.y + r.height / 2)];`,
+    selector,
+  );
+  const [, left, top] = xdotool('getwindowgeometry', main).match(/Position: (\d+),(\d+)/);
+  xdotool('mousemove', String(Number(left) + x), String(Number(top) + y));
+  xdotool('click', '1');
+}
+
+// The stored picture's size, and the blue of its last pixel once it has been drawn.
+const storedPicture = (id) =>
+  shell.run(`const img = document.querySelector('.qv-node[data-node-id="${id}"] img');
+    if (!img) return null;
+    await img.decode();
+    const c = document.createElement('canvas'); c.width = img.naturalWidth; c.height = img.naturalHeight;
+    const g = c.getContext('2d'); g.drawImage(img, 0, 0);
+    return { width: c.width, height: c.height, lastBlue: g.getImageData(c.width - 1, c.height - 1, 1, 1).data[2],
+             focus: document.activeElement.className || document.activeElement.tagName };`);
 
 before(async () => {
   dir = mkdtempSync(join(tmpdir(), 'sorvia-clipboard-'));
@@ -142,5 +202,49 @@ test("the clipboard's text reaches the topic's field under every usual text form
     await waitFor('the edit ended', async () => !(await topic(id)).editing);
     keys(main, 'ctrl+z');
     await waitFor('the text as before', async () => (await topic(id)).text === original);
+  }
+});
+
+test('a picture on the clipboard lands on the topic selected in the outline or on the map, camera-sized too', async () => {
+  const large = noisyPng(4000, 3000);
+  assert.ok(large.length > 12e6, `the picture is ${large.length} bytes`);
+  for (const [name, bytes, where, width, height] of [
+    ['a small picture', noisyPng(120, 80), 'outline', 120, 80],
+    ['a large picture', large, 'outline', 1920, 1440],
+    ['a large picture', large, 'map', 1920, 1440],
+  ]) {
+    // A topic not selected yet, in view both on the map and in the outline.
+    const id = await shell.exec(`const inside = (el, box) => { const r = el.getBoundingClientRect();
+        return r.top >= box.top && r.bottom <= box.bottom && r.left >= box.left && r.right <= box.right; };
+      const list = document.querySelector('.qv-outline__list').getBoundingClientRect();
+      const view = { top: 0, left: 0, bottom: innerHeight, right: innerWidth };
+      return [...document.querySelectorAll('.qv-outline__row:not(.is-root):not(.is-active)')]
+        .map((row) => [row, document.querySelector('.qv-node[data-node-id="' + row.dataset.rowId + '"]')])
+        .find(([row, box]) => box && !box.querySelector('img') && inside(row, list) && inside(box, view) &&
+          !box.closest('.qv-outline'))[0].dataset.rowId`);
+    await click(
+      where === 'map'
+        ? `.qv-node[data-node-id="${id}"] .qv-node__text`
+        : `.qv-outline__row[data-row-id="${id}"]`,
+    );
+    await waitFor(`the topic selected on the ${where}`, () =>
+      shell.exec(
+        `return document.querySelector('.qv-node[data-node-id="${id}"]').classList.contains('is-selected')`,
+      ),
+    );
+    await offer('image/png', bytes);
+    keys(main, 'ctrl+v');
+    const stored = await waitFor(
+      `${name} on the topic selected on the ${where}`,
+      () => storedPicture(id),
+      30000,
+    );
+    assert.deepEqual(
+      { width: stored.width, height: stored.height, lastBlue: stored.lastBlue },
+      { width, height, lastBlue: 200 },
+      `${name} selected on the ${where} (focus on ${stored.focus})`,
+    );
+    keys(main, 'ctrl+z');
+    await waitFor('the picture undone', async () => (await storedPicture(id)) === null);
   }
 });
