@@ -22,6 +22,7 @@ const PLACEHOLDERS: Record<string, string[]> = {
   'canvas.openFailed': ['error'],
   'canvas.saveFailed': ['error'],
   'canvas.importFailed': ['error', 'format'],
+  'canvas.imagePasteFailed': ['error'],
   'canvas.pdfExportFailed': ['error'],
   'canvas.pngExportFailed': ['error'],
   'canvas.exporting': ['format'],
@@ -69,7 +70,7 @@ const NAMESPACE_SIZES: Record<string, number> = {
   palette: 5,
   hud: 4,
   status: 6,
-  canvas: 7,
+  canvas: 8,
   autosave: 3,
   ai: 44,
   aiSettings: 30,
@@ -85,8 +86,8 @@ function placeholdersOf(text: string): string[] {
 describe('message tables', () => {
   const keys = Object.keys(MESSAGES);
 
-  it('hold the same 360 well-formed keys in the same order, grouped by namespace', () => {
-    expect(keys).toHaveLength(360);
+  it('hold the same 361 well-formed keys in the same order, grouped by namespace', () => {
+    expect(keys).toHaveLength(361);
     expect(Object.keys(enMessages)).toEqual(keys);
     expect(Object.keys(zhMessages)).toEqual(keys);
     for (const key of keys) expect(key).toMatch(/^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*){1,2}$/);
