@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { crc32, deflateSync } from 'node:zlib';
-import { Shell, keys, waitFor, xdotool } from './driver.mjs';
+import { Shell, keys, waitFor, windowsNamed, xdotool } from './driver.mjs';
 
 let shell;
 let main;
@@ -99,15 +99,31 @@ function noisyPng(width, height) {
   ]);
 }
 
-// A real click in the middle of the first element that matches, as the user selects a topic.
+// A real click on the first element that matches, once it has come to rest: the map may still be moving
+// into its new layout after a picture left a topic.
 async function click(selector) {
-  const [x, y] = await shell.exec(
-    `const r = document.querySelector(arguments[0]).getBoundingClientRect();
-     return [Math.round(r.x + Math.min(r.width / 2, 40)), Math.round(r.y + r.height / 2)];`,
-    selector,
+  const at = () =>
+    shell.exec(
+      `const r = document.querySelector(arguments[0]).getBoundingClientRect();
+       return [Math.round(r.x + Math.min(r.width / 2, 40)), Math.round(r.y + r.height / 2)];`,
+      selector,
+    );
+  let last = null;
+  const [x, y] = await waitFor(
+    `${selector} at rest`,
+    async () => {
+      const now = await at();
+      const still = last && now[0] === last[0] && now[1] === last[1];
+      last = now;
+      return still ? now : null;
+    },
+    20000,
+    250,
   );
   const [, left, top] = xdotool('getwindowgeometry', main).match(/Position: (\d+),(\d+)/);
   xdotool('mousemove', String(Number(left) + x), String(Number(top) + y));
+  // A user points before clicking: a box pointed at for the first time draws its hover controls.
+  await sleep(200);
   xdotool('click', '1');
 }
 
@@ -213,19 +229,18 @@ test('a picture on the clipboard lands on the topic selected in the outline or o
     ['a large picture', large, 'outline', 1920, 1440],
     ['a large picture', large, 'map', 1920, 1440],
   ]) {
-    // A topic not selected yet, in view both on the map and in the outline.
-    const id = await shell.exec(`const inside = (el, box) => { const r = el.getBoundingClientRect();
-        return r.top >= box.top && r.bottom <= box.bottom && r.left >= box.left && r.right <= box.right; };
-      const list = document.querySelector('.qv-outline__list').getBoundingClientRect();
-      const view = { top: 0, left: 0, bottom: innerHeight, right: innerWidth };
-      return [...document.querySelectorAll('.qv-outline__row:not(.is-root):not(.is-active)')]
-        .map((row) => [row, document.querySelector('.qv-node[data-node-id="' + row.dataset.rowId + '"]')])
-        .find(([row, box]) => box && !box.querySelector('img') && inside(row, list) && inside(box, view) &&
-          !box.closest('.qv-outline'))[0].dataset.rowId`);
+    // A topic not selected yet, whose text shows both on the map and in the outline where it is clicked.
+    const id = await shell.exec(`const hits = (el, owner) => { const r = el.getBoundingClientRect();
+        const at = document.elementFromPoint(r.x + Math.min(r.width / 2, 40), r.y + r.height / 2);
+        return !!at && at.closest(owner) === el.closest(owner); };
+      return [...document.querySelectorAll('.qv-outline__row:not(.is-root):not(.is-active) .qv-outline__text')]
+        .map((text) => [text, document.querySelector('.qv-node[data-node-id="' + text.closest('.qv-outline__row').dataset.rowId + '"]')])
+        .find(([text, box]) => box && !box.querySelector('img') && hits(text, '.qv-outline__row') &&
+          hits(box.querySelector('.qv-node__text'), '.qv-node'))[0].closest('.qv-outline__row').dataset.rowId`);
     await click(
       where === 'map'
         ? `.qv-node[data-node-id="${id}"] .qv-node__text`
-        : `.qv-outline__row[data-row-id="${id}"]`,
+        : `.qv-outline__row[data-row-id="${id}"] .qv-outline__text`,
     );
     await waitFor(`the topic selected on the ${where}`, () =>
       shell.exec(
@@ -247,4 +262,20 @@ test('a picture on the clipboard lands on the topic selected in the outline or o
     keys(main, 'ctrl+z');
     await waitFor('the picture undone', async () => (await storedPicture(id)) === null);
   }
+});
+
+test('a picture that does not decode is refused with a message, and the window answers after it', async () => {
+  const id = await selectTopic();
+  // A PNG's signature over bytes that are no picture.
+  await offer('image/png', Buffer.concat([noisyPng(4, 4).subarray(0, 8), Buffer.alloc(5000, 7)]));
+  keys(main, 'ctrl+v');
+  const [message] = await waitFor('the message', () => windowsNamed('Sorvia').filter((w) => w !== main));
+  assert.equal((await topic(id)).image, null);
+  await sleep(400);
+  keys(message, 'Return');
+  await waitFor('the message to close', () => windowsNamed('Sorvia').length === 1);
+  keys(main, 'F2');
+  await waitFor('the edit', async () => (await topic(id)).editing);
+  keys(main, 'Escape');
+  await waitFor('the edit ended', async () => !(await topic(id)).editing);
 });
