@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { crc32, deflateSync } from 'node:zlib';
-import { Shell, keys, waitFor, windowsNamed, xdotool } from './driver.mjs';
+import { Shell, keys, waitFor, windowWidth, windowsNamed, xdotool } from './driver.mjs';
 
 let shell;
 let main;
@@ -268,8 +268,24 @@ test('a picture that does not decode is refused with a message, and the window a
   const id = await selectTopic();
   // A PNG's signature over bytes that are no picture.
   await offer('image/png', Buffer.concat([noisyPng(4, 4).subarray(0, 8), Buffer.alloc(5000, 7)]));
+  // What the page tells the native message, kept on the way to it.
+  await shell.exec(`const show = window.alert; window.__told = [];
+    window.alert = (text) => { window.__told.push(String(text)); show(text); };`);
   keys(main, 'ctrl+v');
-  const [message] = await waitFor('the message', () => windowsNamed('Sorvia').filter((w) => w !== main));
+  const [told] = await waitFor('the page to tell', () =>
+    shell.exec('return window.__told.length && window.__told'),
+  );
+  assert.match(told, /^The picture on the clipboard could not be added: ./);
+  // The message: a dialog-sized window beside the main one.
+  const message = await waitFor('the message', () =>
+    windowsNamed('Sorvia').find((w) => {
+      try {
+        return w !== main && windowWidth(w) > 50;
+      } catch {
+        return false; // gone meanwhile
+      }
+    }),
+  );
   assert.equal((await topic(id)).image, null);
   await sleep(400);
   keys(message, 'Return');
