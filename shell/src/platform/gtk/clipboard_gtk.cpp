@@ -14,10 +14,10 @@ using TextDone = std::function<void(std::optional<std::string>)>;
 
 GtkClipboard* selection() { return gtk_clipboard_get(GDK_SELECTION_CLIPBOARD); }
 
-// An image read asks through a requestor window of its own, made for this read and gone after it. The
-// toolkit's shared clipboard window is also the web view's: a transfer in steps (INCR, every picture over
-// about a megabyte) that crosses another request there loses its bytes or ends after the first step, and
-// a second read while one is under way is refused outright.
+// An image read asks through a requestor window of its own, made for this read and gone after it. Through
+// the toolkit's one clipboard window, which the web view reads through too, a transfer in steps (INCR: any
+// picture over about a megabyte) came back empty or cut after its first step, and a read there while
+// another is under way is refused outright.
 struct ImageRead {
   Choose choose;
   BytesDone done;
