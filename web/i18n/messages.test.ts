@@ -22,6 +22,7 @@ const PLACEHOLDERS: Record<string, string[]> = {
   'canvas.openFailed': ['error'],
   'canvas.saveFailed': ['error'],
   'canvas.importFailed': ['error', 'format'],
+  'canvas.imagePasteFailed': ['error'],
   'canvas.pdfExportFailed': ['error'],
   'canvas.pngExportFailed': ['error'],
   'canvas.exporting': ['format'],
@@ -70,7 +71,7 @@ const NAMESPACE_SIZES: Record<string, number> = {
   palette: 5,
   hud: 4,
   status: 6,
-  canvas: 7,
+  canvas: 8,
   autosave: 4,
   ai: 44,
   aiSettings: 30,
@@ -86,8 +87,8 @@ function placeholdersOf(text: string): string[] {
 describe('message tables', () => {
   const keys = Object.keys(MESSAGES);
 
-  it('hold the same 362 well-formed keys in the same order, grouped by namespace', () => {
-    expect(keys).toHaveLength(362);
+  it('hold the same 363 well-formed keys in the same order, grouped by namespace', () => {
+    expect(keys).toHaveLength(363);
     expect(Object.keys(enMessages)).toEqual(keys);
     expect(Object.keys(zhMessages)).toEqual(keys);
     for (const key of keys) expect(key).toMatch(/^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*){1,2}$/);

@@ -266,6 +266,10 @@ export const MESSAGES = {
     zh: '该最近文件的缓存已失效或损坏，请从磁盘重新打开。',
   },
   'canvas.importFailed': { en: '{format} import failed: {error}', zh: '{format} 导入失败：{error}' },
+  'canvas.imagePasteFailed': {
+    en: 'The picture on the clipboard could not be added: {error}',
+    zh: '无法添加剪贴板中的图片：{error}',
+  },
   'canvas.pdfExportFailed': { en: 'PDF export failed: {error}', zh: 'PDF 导出失败：{error}' },
   'canvas.pngExportFailed': { en: 'PNG export failed: {error}', zh: 'PNG 导出失败：{error}' },
   'canvas.exporting': { en: 'Exporting {format}…', zh: '正在导出 {format}…' },

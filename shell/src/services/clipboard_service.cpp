@@ -38,9 +38,12 @@ bool ClipboardService::handle(std::string_view command, const bridge::Call&, con
     return true;
   }
   if (command == "read_image") {
-    clipboard_.readImage(preferredImageTarget, [respond](std::optional<bridge::Bytes> bytes) {
-      respond(bytes && !bytes->empty() ? Reply::raw(std::move(*bytes)) : Reply::json(nullptr));
-    });
+    clipboard_.readImage(preferredImageTarget,
+                         [respond, max = maxImageBytes_](std::optional<bridge::Bytes> bytes) {
+                           if (!bytes || bytes->empty()) return respond(Reply::json(nullptr));
+                           if (bytes->size() > max) return respond(Reply::fail(kImageTooLarge));
+                           respond(Reply::raw(std::move(*bytes)));
+                         });
   } else {
     clipboard_.readText([respond](std::optional<std::string> text) {
       respond(text ? Reply::json(*text) : Reply::json(nullptr));

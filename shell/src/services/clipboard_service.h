@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -42,19 +43,26 @@ class PasteGate {
   std::optional<Clock::time_point> pressedAt_;
 };
 
+// Far above any photograph a camera takes as PNG; what is larger fails, rather than being copied on to a
+// page that could not decode it anyway.
+inline constexpr std::size_t kMaxClipboardImageBytes = std::size_t{64} << 20;
+
 // "plugin:clipboard|read_image" -> the image's bytes or null, "|read_text" -> a text or null; refused
 // unless a paste key was just pressed. What the clipboard holds is never logged.
 class ClipboardService : public bridge::Service {
  public:
-  ClipboardService(Clipboard& clipboard, PasteGate& gate) : clipboard_(clipboard), gate_(gate) {}
+  ClipboardService(Clipboard& clipboard, PasteGate& gate, std::size_t maxImageBytes = kMaxClipboardImageBytes)
+      : clipboard_(clipboard), gate_(gate), maxImageBytes_(maxImageBytes) {}
   std::string_view name() const override { return "clipboard"; }
   bool handle(std::string_view command, const bridge::Call& call, const bridge::Respond& respond) override;
 
  private:
   Clipboard& clipboard_;
   PasteGate& gate_;
+  std::size_t maxImageBytes_;
 };
 
 inline constexpr const char* kPasteRefused = "the clipboard is read only inside a paste the user pressed";
+inline constexpr const char* kImageTooLarge = "the picture on the clipboard is larger than 64 MB";
 
 }  // namespace sorvia

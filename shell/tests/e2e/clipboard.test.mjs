@@ -3,11 +3,13 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
 import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { Shell, keys, waitFor } from './driver.mjs';
+import { crc32, deflateSync } from 'node:zlib';
+import { Shell, keys, waitFor, windowWidth, windowsNamed, xdotool } from './driver.mjs';
 
 let shell;
 let main;
@@ -60,6 +62,80 @@ const topic = (id) =>
     const img = box.querySelector('img');
     return { text: box.querySelector('.qv-node__text').textContent, image: img ? img.getAttribute('src').split(',')[0] : null,
              editing: box.classList.contains('is-editing') };`);
+
+// A camera-sized picture that stays large as PNG: noise in its red and green, its blue the same
+// everywhere, so a picture cut short shows in its last row.
+function noisyPng(width, height) {
+  const row = width * 3 + 1;
+  const raw = Buffer.alloc(row * height);
+  const noise = randomBytes(width * height);
+  for (let y = 0; y < height; y++) {
+    for (let x = 0; x < width; x++) {
+      const at = y * row + 1 + x * 3;
+      const n = noise[y * width + x];
+      raw[at] = ((x >> 3) & 0xf0) | (n & 3);
+      raw[at + 1] = ((y >> 3) & 0xf0) | ((n >> 2) & 3);
+      raw[at + 2] = 200;
+    }
+  }
+  const chunk = (type, data) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(data.length);
+    head.write(type, 4, 'latin1');
+    const sum = Buffer.alloc(4);
+    sum.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])));
+    return Buffer.concat([head, data, sum]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8; // bits per channel
+  header[9] = 2; // RGB
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', deflateSync(raw, { level: 1 })),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+// A real click on the first element that matches, once it has come to rest: the map may still be moving
+// into its new layout after a picture left a topic.
+async function click(selector) {
+  const at = () =>
+    shell.exec(
+      `const r = document.querySelector(arguments[0]).getBoundingClientRect();
+       return [Math.round(r.x + Math.min(r.width / 2, 40)), Math.round(r.y + r.height / 2)];`,
+      selector,
+    );
+  let last = null;
+  const [x, y] = await waitFor(
+    `${selector} at rest`,
+    async () => {
+      const now = await at();
+      const still = last && now[0] === last[0] && now[1] === last[1];
+      last = now;
+      return still ? now : null;
+    },
+    20000,
+    250,
+  );
+  const [, left, top] = xdotool('getwindowgeometry', main).match(/Position: (\d+),(\d+)/);
+  xdotool('mousemove', String(Number(left) + x), String(Number(top) + y));
+  // A user points before clicking: a box pointed at for the first time draws its hover controls.
+  await sleep(200);
+  xdotool('click', '1');
+}
+
+// The stored picture's size, and the blue of its last pixel once it has been drawn.
+const storedPicture = (id) =>
+  shell.run(`const img = document.querySelector('.qv-node[data-node-id="${id}"] img');
+    if (!img) return null;
+    await img.decode();
+    const c = document.createElement('canvas'); c.width = img.naturalWidth; c.height = img.naturalHeight;
+    const g = c.getContext('2d'); g.drawImage(img, 0, 0);
+    return { width: c.width, height: c.height, lastBlue: g.getImageData(c.width - 1, c.height - 1, 1, 1).data[2],
+             focus: document.activeElement.className || document.activeElement.tagName };`);
 
 before(async () => {
   dir = mkdtempSync(join(tmpdir(), 'sorvia-clipboard-'));
@@ -143,4 +219,79 @@ test("the clipboard's text reaches the topic's field under every usual text form
     keys(main, 'ctrl+z');
     await waitFor('the text as before', async () => (await topic(id)).text === original);
   }
+});
+
+test('a picture on the clipboard lands on the topic selected in the outline or on the map, camera-sized too', async () => {
+  const large = noisyPng(4000, 3000);
+  assert.ok(large.length > 12e6, `the picture is ${large.length} bytes`);
+  for (const [name, bytes, where, width, height] of [
+    ['a small picture', noisyPng(120, 80), 'outline', 120, 80],
+    ['a large picture', large, 'outline', 1920, 1440],
+    ['a large picture', large, 'map', 1920, 1440],
+  ]) {
+    // A topic not selected yet, whose text shows both on the map and in the outline where it is clicked.
+    const id = await shell.exec(`const hits = (el, owner) => { const r = el.getBoundingClientRect();
+        const at = document.elementFromPoint(r.x + Math.min(r.width / 2, 40), r.y + r.height / 2);
+        return !!at && at.closest(owner) === el.closest(owner); };
+      return [...document.querySelectorAll('.qv-outline__row:not(.is-root):not(.is-active) .qv-outline__text')]
+        .map((text) => [text, document.querySelector('.qv-node[data-node-id="' + text.closest('.qv-outline__row').dataset.rowId + '"]')])
+        .find(([text, box]) => box && !box.querySelector('img') && hits(text, '.qv-outline__row') &&
+          hits(box.querySelector('.qv-node__text'), '.qv-node'))[0].closest('.qv-outline__row').dataset.rowId`);
+    await click(
+      where === 'map'
+        ? `.qv-node[data-node-id="${id}"] .qv-node__text`
+        : `.qv-outline__row[data-row-id="${id}"] .qv-outline__text`,
+    );
+    await waitFor(`the topic selected on the ${where}`, () =>
+      shell.exec(
+        `return document.querySelector('.qv-node[data-node-id="${id}"]').classList.contains('is-selected')`,
+      ),
+    );
+    await offer('image/png', bytes);
+    keys(main, 'ctrl+v');
+    const stored = await waitFor(
+      `${name} on the topic selected on the ${where}`,
+      () => storedPicture(id),
+      30000,
+    );
+    assert.deepEqual(
+      { width: stored.width, height: stored.height, lastBlue: stored.lastBlue },
+      { width, height, lastBlue: 200 },
+      `${name} selected on the ${where} (focus on ${stored.focus})`,
+    );
+    keys(main, 'ctrl+z');
+    await waitFor('the picture undone', async () => (await storedPicture(id)) === null);
+  }
+});
+
+test('a picture that does not decode is refused with a message, and the window answers after it', async () => {
+  const id = await selectTopic();
+  // A PNG's signature over bytes that are no picture.
+  await offer('image/png', Buffer.concat([noisyPng(4, 4).subarray(0, 8), Buffer.alloc(5000, 7)]));
+  // What the page tells the native message, kept on the way to it.
+  await shell.exec(`const show = window.alert; window.__told = [];
+    window.alert = (text) => { window.__told.push(String(text)); show(text); };`);
+  keys(main, 'ctrl+v');
+  const [told] = await waitFor('the page to tell', () =>
+    shell.exec('return window.__told.length && window.__told'),
+  );
+  assert.match(told, /^The picture on the clipboard could not be added: ./);
+  // The message: a dialog-sized window beside the main one.
+  const message = await waitFor('the message', () =>
+    windowsNamed('Sorvia').find((w) => {
+      try {
+        return w !== main && windowWidth(w) > 50;
+      } catch {
+        return false; // gone meanwhile
+      }
+    }),
+  );
+  assert.equal((await topic(id)).image, null);
+  await sleep(400);
+  keys(message, 'Return');
+  await waitFor('the message to close', () => windowsNamed('Sorvia').length === 1);
+  keys(main, 'F2');
+  await waitFor('the edit', async () => (await topic(id)).editing);
+  keys(main, 'Escape');
+  await waitFor('the edit ended', async () => !(await topic(id)).editing);
 });

@@ -14,10 +14,11 @@ struct HeldClipboard : Clipboard {
   std::vector<std::string> offered;
   std::optional<std::string> asked;
   std::optional<std::string> text;
+  bridge::Bytes image{1, 2, 3};
   void readImage(std::function<std::optional<std::string>(const std::vector<std::string>&)> choose,
                  std::function<void(std::optional<bridge::Bytes>)> done) override {
     asked = choose(offered);
-    done(asked ? std::optional<bridge::Bytes>(bridge::Bytes{1, 2, 3}) : std::nullopt);
+    done(asked ? std::optional<bridge::Bytes>(image) : std::nullopt);
   }
   void readText(std::function<void(std::optional<std::string>)> done) override { done(text); }
 };
@@ -80,6 +81,25 @@ TEST(ClipboardService, ReadsOnlyInsideAPaste) {
     EXPECT_TRUE(got.reply->ok && got.reply->value.is_null() && !got.reply->bytes) << command;
   }
   EXPECT_FALSE(service.handle("write_text", {}, got.respond()));
+}
+
+TEST(ClipboardService, APictureOverTheLimitFailsWithItsReason) {
+  HeldClipboard clipboard;
+  clipboard.offered = {"image/png"};
+  PasteGate gate;
+  ClipboardService service(clipboard, gate, 4);
+  sorvia::testing::Collected got;
+  for (const auto& [size, fails] : std::vector<std::pair<std::size_t, bool>>{{4, false}, {5, true}}) {
+    clipboard.image.assign(size, 7);
+    gate.pressed();
+    service.handle("read_image", {}, got.respond());
+    if (fails) {
+      EXPECT_EQ(got.error(), kImageTooLarge);
+    } else {
+      ASSERT_TRUE(got.reply->bytes) << size;
+      EXPECT_EQ(got.reply->bytes->size(), size);
+    }
+  }
 }
 
 }  // namespace sorvia

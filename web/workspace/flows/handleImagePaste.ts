@@ -1,12 +1,13 @@
 import { classifyKeyTarget, isFieldKind } from '../../canvas/editor/keyTarget';
 import type { PasteEventLike } from '../../canvas/editor/editor';
-import type { FlowDependencies } from './flowDependencies';
+import { errorMessage, type FlowDependencies } from './flowDependencies';
 
 export type { PasteEventLike };
 
 /**
  * The window's paste: an image goes onto the one selected topic; fields and other pastes are left alone.
  * The desktop's web view hands every paste over without its image, so there the shell reads it instead.
+ * A picture that cannot be taken is reported: a paste that changes nothing looks like a key not pressed.
  */
 export async function handleImagePaste(deps: FlowDependencies, event: PasteEventLike): Promise<void> {
   if (isFieldKind(classifyKeyTarget(event.target))) return;
@@ -20,7 +21,8 @@ export async function handleImagePaste(deps: FlowDependencies, event: PasteEvent
   let image;
   try {
     image = (await deps.images.imageFromClipboard(items)) ?? (await deps.images.imageFromDesktopClipboard());
-  } catch {
+  } catch (reason) {
+    deps.alert(deps.t('canvas.imagePasteFailed', { error: errorMessage(reason) }));
     return;
   }
   if (image) deps.store.getState().setImage(topicId, image);

@@ -97,6 +97,23 @@ describe('handleImagePaste', () => {
   });
 
   it.each([
+    ['the picture does not decode', new Error('The source image could not be decoded.')],
+    ['the shell refuses the read', 'the picture on the clipboard is larger than 64 MB'],
+  ])('says so when %s, and changes nothing', async (_name, reason) => {
+    const { s, child } = withTwoTopics();
+    s.store.getState().select(child);
+    s.deps.images = {
+      imageFromClipboard: async () => null,
+      imageFromDesktopClipboard: () => Promise.reject(reason),
+    };
+    const before = s.store.getState().doc;
+    await handleImagePaste(s.deps, { target: null, clipboardData: { items } });
+    expect(s.store.getState().doc).toBe(before);
+    const error = reason instanceof Error ? reason.message : reason;
+    expect(s.alerts).toEqual([`The picture on the clipboard could not be added: ${error}`]);
+  });
+
+  it.each([
     ['two topics are selected', 'both', { items }],
     ['a field has the focus', 'input', { items }],
     ['the event has no items', 'one', {}],
