@@ -110,7 +110,7 @@ test('confirm blocks the page and returns the answer; alert does not block', asy
   ]) {
     await shell.exec(`window.__answer = undefined;
       setTimeout(() => { const t0 = Date.now(); window.__answer = confirm('Proceed?'); window.__waited = Date.now() - t0; }, 0);`);
-    const [dialog] = await waitFor('the question', () => windowsNamed('Sorvia').filter((id) => id !== main));
+    const dialog = await waitFor('the question', () => windowsNamed('Sorvia').find((id) => id !== main));
     await new Promise((r) => setTimeout(r, 400));
     keys(dialog, key);
     const answer = await waitFor('the answer', () =>
@@ -122,7 +122,7 @@ test('confirm blocks the page and returns the answer; alert does not block', asy
 
   const returnedAt = await shell.exec("const t0 = Date.now(); alert('Saved'); return Date.now() - t0");
   assert.ok(returnedAt < 300);
-  const [message] = await waitFor('the message', () => windowsNamed('Sorvia').filter((id) => id !== main));
+  const message = await waitFor('the message', () => windowsNamed('Sorvia').find((id) => id !== main));
   await new Promise((r) => setTimeout(r, 400));
   keys(message, 'Return');
   await waitFor('the message to close', () => windowsNamed('Sorvia').length === 1);
