@@ -1,7 +1,7 @@
 // Leaving the page with unsaved tabs asks through the browser's own leave question.
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { waitForMap } from './editorPage';
+import { topic, waitForMap } from './editorPage';
 import { editorSession } from './session';
 
 const session = editorSession();
@@ -37,5 +37,18 @@ describe('leaving the page', () => {
     await expect.poll(() => page.locator('.qv-tab').count()).toBe(2);
     await reload(page);
     expect(dialogs).toEqual([]);
+  });
+
+  it.each([
+    ["a topic's text", 'F2'],
+    ['a note', 'Control+Shift+M'],
+  ])('asks when %s is typed and not yet stored, and keeps it', async (_what, opens) => {
+    const { page, dialogs } = await session.start({ answerDialogs: 'accept' });
+    await topic(page, 'Operations').click();
+    await page.keyboard.press(opens);
+    await page.keyboard.type(' typed');
+    expect(await page.locator('.qv-tab.is-dirty').count()).toBe(0);
+    await reload(page);
+    expect(dialogs.map((d) => d.type)).toEqual(['beforeunload']);
   });
 });

@@ -6,6 +6,7 @@ import type { Viewport } from '../../canvas/viewport/viewport';
 import { setLocale } from '../../i18n';
 import { createDocStore, type DocStore } from '../../model';
 import { docFrom } from '../../model/testing/fixtures';
+import { storeTypedInput } from '../../canvas/editor/typedInput';
 import { NotePopover } from './NotePopover';
 
 let store: DocStore;
@@ -160,6 +161,17 @@ describe('note popover', () => {
     unmount();
     expect(note('A')).toBe('old');
     expect(undoCount()).toBe(0);
+  });
+
+  it('stores what is typed when the page is left, and stays open', () => {
+    const { container: root, unmount } = render(<Harness nodeId="A" />);
+    fireEvent.change(parts(root).area(), { target: { value: 'typed' } });
+    act(() => storeTypedInput());
+    expect(note('A')).toBe('typed');
+    expect(onClose).not.toHaveBeenCalled();
+    unmount();
+    act(() => storeTypedInput());
+    expect(undoCount()).toBe(1);
   });
 
   it('an unchanged note writes nothing; blanks remove it; Enter alone is a new line', () => {

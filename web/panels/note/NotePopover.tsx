@@ -2,6 +2,7 @@ import { useEffect, useRef, useState } from 'react';
 import type { KeyboardEvent } from 'react';
 import { FloatingDialog } from '../../canvas/dialog/FloatingDialog';
 import { isFocusTab } from '../../canvas/dialog/useDialogFocus';
+import { keepTypedInput } from '../../canvas/editor/typedInput';
 import type { Viewport } from '../../canvas/viewport/viewport';
 import { useI18n } from '../../i18n';
 import type { LayoutResult } from '../../layout';
@@ -93,7 +94,9 @@ function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClo
       finish(true);
     };
     window.addEventListener('pointerdown', onPointerDown, true);
+    const forget = keepTypedInput(save);
     return () => {
+      forget();
       window.removeEventListener('pointerdown', onPointerDown, true);
       // Going away for another topic, or closed from outside: what was typed is kept.
       if (!latest.current.finished) save();

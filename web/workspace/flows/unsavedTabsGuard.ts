@@ -1,4 +1,5 @@
 import { isEditableTarget } from '../../canvas/editor/keyTarget';
+import { storeTypedInput } from '../../canvas/editor/typedInput';
 import { t } from '../../i18n';
 import type { DocStore, TabInfo } from '../../model';
 import { isDesktopShell } from '../../storage/shell/isDesktopShell';
@@ -21,10 +22,11 @@ export function guardUnsavedTabs(
   desktop: boolean = isDesktopShell(),
 ): () => void {
   const question = () => {
-    // A topic's text (or a row's name) is stored when its field lets go of the focus: what is typed
-    // there and not yet stored counts as unsaved too.
+    // What is typed and not yet stored counts as unsaved too: a topic's text or a row's name is stored
+    // when its field lets go of the focus, a note by its editor.
     const focused = win.document?.activeElement;
     if (focused && isEditableTarget(focused)) (focused as HTMLElement).blur();
+    storeTypedInput();
     return closeQuestion(store.getState().tabs);
   };
   if (desktop) {
