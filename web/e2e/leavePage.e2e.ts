@@ -46,9 +46,12 @@ describe('leaving the page', () => {
     const { page, dialogs } = await session.start({ answerDialogs: 'accept' });
     await topic(page, 'Operations').click();
     await page.keyboard.press(opens);
-    await page.keyboard.type(' typed');
+    await page.keyboard.type('Typed words');
     expect(await page.locator('.qv-tab.is-dirty').count()).toBe(0);
     await reload(page);
-    expect(dialogs.map((d) => d.type)).toEqual(['beforeunload']);
+    // Stored before the leave question, so the unload's autosave kept it and the new start offers it.
+    expect(dialogs.map((d) => d.type)).toEqual(['beforeunload', 'confirm']);
+    const record = await page.evaluate(() => localStorage.getItem('qv_plan:autosave:v1'));
+    expect(record).toContain('"Typed words"');
   });
 });
