@@ -223,8 +223,9 @@ describe('a map too large for the storage', () => {
     const attempts = await countAutosaveWrites(page);
     const notice = page.locator('.qv-crash-copy-notice');
     await openFromDisk(page, 'large.qvplan', largeDocumentJson('d_large', 'Large plan'));
-    // Opening clears the record and the change; the edit after it is what the autosave writes.
-    await expect.poll(() => activeTitle(page)).toBe('Large plan');
+    // Opening clears the record and the change; the edit after it is what the autosave writes. Reading
+    // and drawing 16 MB takes a busy machine seconds.
+    await expect.poll(() => activeTitle(page), { timeout: 15_000 }).toBe('Large plan');
     await renameActiveTab(page, 'Large plan, edited');
     await expect
       .poll(() => notice.textContent(), { timeout: 12_000 })
@@ -241,7 +242,7 @@ describe('a map too large for the storage', () => {
     expect(await notice.count()).toBe(0);
 
     await openFromDisk(page, 'other.qvplan', largeDocumentJson('d_other', 'Other plan'));
-    await expect.poll(() => activeTitle(page)).toBe('Other plan');
+    await expect.poll(() => activeTitle(page), { timeout: 15_000 }).toBe('Other plan');
     await renameActiveTab(page, 'Other plan, edited');
     await expect
       .poll(() => notice.textContent(), { timeout: 12_000 })
