@@ -15,15 +15,6 @@ namespace sorvia {
 using bridge::Call;
 using bridge::Reply;
 
-namespace {
-
-std::string folderOf(const std::string& file) {
-  const auto slash = file.rfind('/');
-  return slash == std::string::npos ? "." : file.substr(0, slash);
-}
-
-}  // namespace
-
 Reply readAutosaveCopy(const std::string& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -41,9 +32,10 @@ Reply writeAutosaveCopy(const std::string& file, const Call& call) {
   if (!call.raw || call.raw->empty()) return Reply::fail("unexpected invoke body");
   if (call.raw->size() > kMaxAutosaveCopyBytes) return Reply::fail("the crash copy is too large");
   // The data folder is the web view's, which may not exist yet before its first storage write.
-  if (g_mkdir_with_parents(folderOf(file).c_str(), 0700) != 0) {
-    return Reply::fail(std::string("failed to write the crash copy: ") + std::strerror(errno));
-  }
+  gchar* folder = g_path_get_dirname(file.c_str());
+  const int err = g_mkdir_with_parents(folder, 0700) == 0 ? 0 : errno;
+  g_free(folder);
+  if (err != 0) return Reply::fail(std::string("failed to write the crash copy: ") + std::strerror(err));
   // The user's work: readable by the user alone.
   return replaceFileAtomically(file, *call.raw, true, 0600);
 }
