@@ -22,15 +22,10 @@ using bridge::Call;
 using bridge::Reply;
 
 struct HistoryListTest : ::testing::Test {
-  fs::path dir;
-  std::string folder;
-  void SetUp() override {
-    char tmpl[] = "/tmp/sorvia-history-XXXXXX";
-    dir = mkdtemp(tmpl);
-    // A data folder the web view has not made yet.
-    folder = (dir / "data" / "com.qvplan.app" / "history").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  testing::TempFolder temp{"sorvia-history"};
+  fs::path dir = temp.path;
+  // A data folder the web view has not made yet.
+  std::string folder = (dir / "data" / "com.qvplan.app" / "history").string();
 
   static Call named(std::string_view docId) {
     Call c;
@@ -38,10 +33,8 @@ struct HistoryListTest : ::testing::Test {
     return c;
   }
   static Call write(std::string_view encodedId, std::string_view text) {
-    Call c;
-    c.command = "plugin:history|write";
+    Call c = testing::rawCall("plugin:history|write", text);
     c.headers["docId"] = std::string(encodedId);
-    c.raw = Bytes(text.begin(), text.end());
     return c;
   }
   std::string read(std::string_view docId) const {
@@ -101,7 +94,7 @@ TEST_F(HistoryListTest, NoDocumentIdReachesOutsideItsFolder) {
   }
   // Empty, too long, not UTF-8, not a text, or missing: refused, and nothing is written.
   const std::string tooLong(kMaxHistoryIdBytes + 1, 'a');
-  for (const std::string id : {std::string(), tooLong, std::string("\xFF\xFE")}) {
+  for (const std::string& id : {std::string(), tooLong, std::string("\xFF\xFE")}) {
     EXPECT_EQ(writeHistoryList(folder, write(id, "[]")).error, "invalid document id");
     EXPECT_EQ(readHistoryList(folder, named(id)).error, "invalid document id");
     EXPECT_EQ(removeHistoryList(folder, named(id)).error, "invalid document id");
