@@ -1,4 +1,5 @@
-// Whole compressed copies of a document, up to 20 per document, under one key per document id.
+// Whole compressed copies of a document, up to 20 per document, in one list per document id kept where the
+// host keeps them (`snapshotLists.ts`).
 import { newSnapshotId } from '../../model/ids';
 import type { MapDocument } from '../../model/types';
 import { isRecord, recordTexts, type PageStorage } from '../local/pageStorage';
