@@ -20,12 +20,12 @@ export interface SubjectResult {
 }
 
 export interface StorageBench {
-  prepare(sizes: number[]): SubjectResult[];
+  prepare(sizes: number[]): Promise<SubjectResult[]>;
   /** Runs the operation on the subject `repeat` times, each until what it stores is stored; gives the wall ms of one. */
   run(subject: number, op: Op): Promise<number>;
   /** Forgets the counts taken so far (the warm-up rounds). */
   reset(): void;
-  results(): SubjectResult[];
+  results(): Promise<SubjectResult[]>;
 }
 
 declare global {

@@ -21,6 +21,7 @@ class MapStorage implements PageStorage {
     this.items.set(key, value);
   };
   removeItem = (key: string) => void this.items.delete(key);
+  keys = () => [...this.items.keys()];
 }
 
 function changingStore(doc: MapDocument) {
@@ -84,9 +85,9 @@ function subject(size: number) {
     return (performance.now() - start) / repeat;
   };
 
-  const result = (): SubjectResult => {
-    const [newest] = snapshots.listSnapshots(snapshotOf.id);
-    const restored = newest ? snapshots.loadSnapshotDocument(snapshotOf.id, newest.id) : null;
+  const result = async (): Promise<SubjectResult> => {
+    const [newest] = await snapshots.listSnapshots(snapshotOf.id);
+    const restored = newest ? await snapshots.loadSnapshotDocument(snapshotOf.id, newest.id) : null;
     const entry = recent.listRecent()[0];
     const sound =
       restored !== null &&
@@ -105,13 +106,13 @@ let subjects: ReturnType<typeof subject>[] = [];
 const bench: StorageBench = {
   prepare(sizes) {
     subjects = sizes.map(subject);
-    return subjects.map((sub) => sub.result());
+    return Promise.all(subjects.map((sub) => sub.result()));
   },
   run: (index, op) => subjects[index].run(op),
   reset() {
     for (const sub of subjects) sub.reset();
   },
-  results: () => subjects.map((sub) => sub.result()),
+  results: () => Promise.all(subjects.map((sub) => sub.result())),
 };
 
 window.storageBench = bench;

@@ -1,4 +1,5 @@
 // What the page keeps in local storage between runs: recent files, the autosave, snapshots and preferences.
+import { randomBytes } from 'node:crypto';
 import { gunzipSync } from 'node:zlib';
 import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
@@ -311,6 +312,123 @@ describe('history snapshots', () => {
     await expect.poll(() => page.locator('.qv-tab.is-dirty').count()).toBe(0);
     expect(await stored(page, RECENT_KEY)).toBe(recentBefore);
     expect(await stored(page, snapKey('d_plan'))).toBe(snapsBefore);
+  });
+});
+
+describe('snapshots when the storage is full', () => {
+  interface StoredRow {
+    id: string;
+    savedAt: number;
+  }
+
+  /**
+   * Fills the page's storage to its last few characters with lists of 20 old snapshots of other maps,
+   * their times interleaved over the last 60 days; gives the keys filled.
+   */
+  function fillWithOldSnapshots(page: Page): Promise<string[]> {
+    return page.evaluate(() => {
+      const day = 86_400_000;
+      const start = Date.now() - 60 * day;
+      const payload = (chars: number) => 'A'.repeat(chars);
+      const row = (map: number, i: number, chars: number) => ({
+        id: `snap_old_${map}_${i}`,
+        docId: `d_old_${map}`,
+        savedAt: start + (i * 10 + map) * 3 * 3_600_000,
+        reason: 'open',
+        title: `Old map ${map}`,
+        nodeCount: 3,
+        sizeBytes: chars,
+        payload: payload(chars),
+      });
+      const keys: string[] = [];
+      for (let map = 0; ; map += 1) {
+        const key = `qv_plan:snap:d_old_${map}`;
+        const rows = Array.from({ length: 20 }, (_, i) => row(map, 19 - i, 40_000));
+        try {
+          localStorage.setItem(key, JSON.stringify(rows));
+          keys.push(key);
+          continue;
+        } catch {
+          // The last list takes what room is left, down to a few characters.
+        }
+        const last: ReturnType<typeof row>[] = [];
+        for (let chars = 40_000; chars >= 16;) {
+          // Newest first, as stored lists are.
+          const next = [...last, row(map, 19 - last.length, chars)];
+          try {
+            localStorage.setItem(key, JSON.stringify(next));
+            last.push(next[next.length - 1]);
+          } catch {
+            chars = Math.floor(chars / 2);
+          }
+        }
+        if (last.length > 0) keys.push(key);
+        return keys;
+      }
+    });
+  }
+
+  it("opening a map keeps its snapshot: the other maps' oldest ones make room, the newer stay", async () => {
+    const { page } = await start();
+    const keys = await fillWithOldSnapshots(page);
+    expect(keys.length).toBeGreaterThan(3);
+    const listOf = async (key: string) => (await storedJson<StoredRow[]>(page, key)) ?? [];
+    const before = await Promise.all(keys.map(listOf));
+
+    const topics = Array.from({ length: 120 }, (_, i) => `Topic ${i}`);
+    await openFromDisk(page, 'fresh.qvplan', documentJson('d_fresh', 'Fresh', topics));
+    await expect.poll(() => activeTitle(page)).toBe('Fresh');
+    await expect.poll(async () => (await listOf(snapKey('d_fresh'))).map((s) => s.id)).toHaveLength(1);
+
+    const after = await Promise.all(keys.map(listOf));
+    const keptIds = new Set(after.flat().map((s) => s.id));
+    const dropped = before.flat().filter((s) => !keptIds.has(s.id));
+    const kept = before.flat().filter((s) => keptIds.has(s.id));
+    expect(dropped.length).toBeGreaterThan(0);
+    expect(Math.max(...dropped.map((s) => s.savedAt))).toBeLessThan(Math.min(...kept.map((s) => s.savedAt)));
+    // Every other map keeps at least its newest snapshot.
+    const newestOf = (list: StoredRow[]) => list.reduce((a, b) => (b.savedAt > a.savedAt ? b : a)).id;
+    for (const [i, list] of after.entries()) expect(list.map((s) => s.id)).toContain(newestOf(before[i]));
+  });
+
+  it('a map larger than all the room says so in its history, and no other snapshot is lost for it', async () => {
+    const { page } = await start();
+    const others = JSON.stringify([
+      {
+        id: 'snap_o2',
+        docId: 'd_o',
+        savedAt: Date.now() - 1000,
+        reason: 'open',
+        title: 'O',
+        nodeCount: 1,
+        sizeBytes: 1,
+        payload: 'AA',
+      },
+      {
+        id: 'snap_o1',
+        docId: 'd_o',
+        savedAt: Date.now() - 2000,
+        reason: 'open',
+        title: 'O',
+        nodeCount: 1,
+        sizeBytes: 1,
+        payload: 'AA',
+      },
+    ]);
+    await page.evaluate((text) => localStorage.setItem('qv_plan:snap:d_o', text), others);
+    // Notes that do not compress: their snapshot alone is larger than the storage this browser keeps.
+    const doc = JSON.parse(documentJson('d_huge', 'Huge', ['Photos']));
+    doc.nodes.n_0.note = randomBytes(9_000_000).toString('base64');
+    await openFromDisk(page, 'huge.qvplan', JSON.stringify(doc));
+    await expect.poll(() => activeTitle(page), { timeout: 15_000 }).toBe('Huge');
+
+    await page.keyboard.press('Control+Shift+H');
+    const dialog = page.getByRole('dialog', { name: 'History Snapshots' });
+    await expect
+      .poll(() => dialog.locator('.qv-history__empty').textContent(), { timeout: 15_000 })
+      .toBe("No snapshots yetThis map is too large to keep snapshots in the browser's storage");
+    expect(await stored(page, snapKey('d_huge'))).toBeNull();
+    expect(await stored(page, 'qv_plan:snap:d_o')).toBe(others);
   });
 });
 

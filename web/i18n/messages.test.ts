@@ -26,6 +26,7 @@ const PLACEHOLDERS: Record<string, string[]> = {
   'canvas.pdfExportFailed': ['error'],
   'canvas.pngExportFailed': ['error'],
   'canvas.exporting': ['format'],
+  'history.notKept': ['error'],
   'autosave.recoverPrompt': ['age', 'title'],
   'autosave.recoverPromptUndated': ['title'],
   'autosave.noCrashCopy': ['title'],
@@ -62,7 +63,7 @@ const NAMESPACE_SIZES: Record<string, number> = {
   outline: 4,
   inspector: 30,
   settings: 18,
-  history: 13,
+  history: 15,
   tab: 7,
   node: 5,
   note: 4,
@@ -87,8 +88,8 @@ function placeholdersOf(text: string): string[] {
 describe('message tables', () => {
   const keys = Object.keys(MESSAGES);
 
-  it('hold the same 363 well-formed keys in the same order, grouped by namespace', () => {
-    expect(keys).toHaveLength(363);
+  it('hold the same 365 well-formed keys in the same order, grouped by namespace', () => {
+    expect(keys).toHaveLength(365);
     expect(Object.keys(enMessages)).toEqual(keys);
     expect(Object.keys(zhMessages)).toEqual(keys);
     for (const key of keys) expect(key).toMatch(/^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*){1,2}$/);

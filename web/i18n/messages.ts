@@ -180,6 +180,14 @@ export const MESSAGES = {
     zh: '清空该文档的所有历史快照？此操作不可撤销。',
   },
   'history.corruptedAlert': { en: 'Snapshot is corrupted or missing.', zh: '快照已损坏或丢失。' },
+  'history.tooLarge': {
+    en: "This map is too large to keep snapshots in the browser's storage",
+    zh: '此导图过大，无法在浏览器存储中保留快照',
+  },
+  'history.notKept': {
+    en: 'The latest snapshot of this map could not be kept: {error}',
+    zh: '此导图的最新快照未能保存：{error}',
+  },
   'history.snapshot.manual': { en: 'Manual Save', zh: '手动保存' },
   'history.snapshot.open': { en: 'Document Opened', zh: '打开文档' },
   'history.snapshot.preRestore': { en: 'Auto Backup (pre-restore)', zh: '恢复前自动备份' },

@@ -8,9 +8,19 @@
 #include "credential_service.h"
 #include "dialog_service.h"
 #include "fs_service.h"
+#include "history_service.h"
 #include "product.h"
 
 namespace sorvia {
+
+namespace {
+
+// The web view's own data folder: what the shell keeps for the page lives beside its storage.
+std::string dataFolder() {
+  return std::string(g_get_user_data_dir()) + "/" + std::string(config::kIdentifier);
+}
+
+}  // namespace
 
 void registerShellServices(AppBuilder& builder) {
   builder
@@ -32,12 +42,15 @@ void registerShellServices(AppBuilder& builder) {
       .registerService(
           "clipboard",
           [](AppRuntime& r) { return std::make_unique<ClipboardService>(r.clipboard, r.pasteGate); })
-      .registerService("autosave", [](AppRuntime& r) {
-        // Beside the web view's own storage, under a name of this program's choosing.
-        return std::make_unique<AutosaveService>(std::string(g_get_user_data_dir()) + "/" +
-                                                     std::string(config::kIdentifier) +
-                                                     "/autosave-record.json",
-                                                 r.beforeExit);
+      .registerService("autosave",
+                       [](AppRuntime& r) {
+                         // Beside the web view's own storage, under a name of this program's choosing.
+                         return std::make_unique<AutosaveService>(dataFolder() + "/autosave-record.json",
+                                                                  r.beforeExit);
+                       })
+      .registerService("history", [](AppRuntime& r) {
+        // Behind the same worker as the crash copy, so the exit waits for the last snapshot too.
+        return std::make_unique<HistoryService>(dataFolder() + "/history", r.beforeExit);
       });
 }
 

@@ -1,5 +1,6 @@
 // Drives the real executable through WebKitWebDriver (automation switch on) and answers native dialogs
 // with xdotool. Used by the end-to-end tests and the shell benchmark.
+import assert from 'node:assert/strict';
 import { spawn, execFileSync } from 'node:child_process';
 import { mkdtempSync, writeFileSync, readFileSync, existsSync, chmodSync, mkdirSync } from 'node:fs';
 import { createServer } from 'node:net';
@@ -89,6 +90,40 @@ export async function answerFileChooser(title, path) {
   }
   await waitFor(`the "${title}" dialog to close`, () => !windowsNamed(title).includes(id));
   return id;
+}
+
+// The chooser takes typed keys only once it has settled after mapping.
+export async function answerSettledChooser(title, path) {
+  await waitFor(`the "${title}" dialog`, () => windowsNamed(title)[0]);
+  await sleep(1000);
+  await answerFileChooser(title, path);
+}
+
+// The text of a map of `notes.length` topics under one root, each topic holding one of the notes.
+export function mapWithNotes({ id, title, notes }) {
+  const node = (nodeId, parentId, text, children, note) => ({
+    id: nodeId,
+    parentId,
+    text,
+    children,
+    ...(note === undefined ? {} : { note }),
+    meta: { createdAt: 1, updatedAt: 1 },
+  });
+  const ids = notes.map((_, i) => `n_note${String(i).padStart(6, '0')}`);
+  const nodes = { n_root000001: node('n_root000001', null, title, ids) };
+  for (const [i, nodeId] of ids.entries())
+    nodes[nodeId] = node(nodeId, 'n_root000001', `Topic ${i}`, [], notes[i]);
+  return JSON.stringify({
+    version: 1,
+    id,
+    title,
+    rootId: 'n_root000001',
+    nodes,
+    connectors: [],
+    layout: { mode: 'map' },
+    theme: { preset: 'light' },
+    meta: { createdAt: 1, updatedAt: 1, appVersion: '0.1.0' },
+  });
 }
 
 export class Shell {
@@ -219,6 +254,50 @@ export class Shell {
     return waitFor(`the reply of ${id}`, () =>
       this.exec('return (window.__calls || {})[arguments[0]] || null', id),
     );
+  }
+
+  // Stores the items in the page's local storage and loads the page again, so its start reads them.
+  async reloadWithStorage(items) {
+    await this.exec(
+      `window.__beforeReload = true;
+       for (const [key, value] of Object.entries(arguments[0])) localStorage.setItem(key, value);
+       location.reload()`,
+      items,
+    );
+    await waitFor('the reloaded page', () =>
+      this.exec("return !window.__beforeReload && !!document.querySelector('.qv-tab')").catch(() => false),
+    );
+  }
+
+  // Presses go through the page's own handlers, a little later, so that a dialog or question they open
+  // cannot hold up the driver's reply. False when no element matches.
+  clickSoon(selector, text) {
+    return this.exec(
+      `const [selector, text] = arguments;
+       const el = [...document.querySelectorAll(selector)].find((e) => text === null || e.textContent.includes(text));
+       if (!el) return false;
+       setTimeout(() => el.click(), 50);
+       return true;`,
+      selector,
+      text ?? null,
+    );
+  }
+
+  // Opens the file through the Open menu's native dialog.
+  async openFromDisk(path) {
+    assert.ok(await this.clickSoon('.qv-open-menu > button'));
+    await waitFor('the Open menu', () =>
+      this.exec("return !!document.querySelector('.qv-open-menu__primary')"),
+    );
+    assert.ok(await this.clickSoon('.qv-open-menu__primary'));
+    await answerSettledChooser('Open', path);
+  }
+
+  // Saves the active tab through the native dialog, which adds the suggested extension to the typed name.
+  async saveAs(pathWithoutExtension) {
+    assert.ok(await this.clickSoon('.qv-topbar__center button', 'Save'));
+    await answerSettledChooser('Save', pathWithoutExtension);
+    return `${pathWithoutExtension}.qvplan`;
   }
 
   mainWindow() {

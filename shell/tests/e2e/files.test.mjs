@@ -33,18 +33,7 @@ function documentText(id, title) {
   return JSON.stringify(doc, null, 2);
 }
 
-// Presses go through the page's own handlers, a little later, so that a question they ask cannot hold up the
-// driver's reply.
-const click = (selector, text) =>
-  shell.exec(
-    `const [selector, text] = arguments;
-     const el = [...document.querySelectorAll(selector)].find((e) => text === null || e.textContent.includes(text));
-     if (!el) return false;
-     setTimeout(() => el.click(), 50);
-     return true;`,
-    selector,
-    text ?? null,
-  );
+const click = (selector, text) => shell.clickSoon(selector, text);
 
 const tabs = () =>
   shell.exec(`return [...document.querySelectorAll('.qv-tab')].map((t) => ({

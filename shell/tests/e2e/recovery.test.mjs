@@ -6,7 +6,14 @@ import { existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } fro
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { Shell, answerFileChooser, startAnsweringRecovery, waitFor, windowsNamed } from './driver.mjs';
+import {
+  Shell,
+  answerFileChooser,
+  mapWithNotes,
+  startAnsweringRecovery,
+  waitFor,
+  windowsNamed,
+} from './driver.mjs';
 
 const AUTOSAVE_KEY = 'qv_plan:autosave:v1';
 
@@ -102,32 +109,12 @@ test('killed after an autosave, the restarted program offers the edited document
 });
 
 // A map of about 8 MB: forty topics with long notes, over the page storage's quota of about 5 MB.
-function largeDocumentText() {
-  const node = (id, parentId, text, children, note) => ({
-    id,
-    parentId,
-    text,
-    children,
-    ...(note === undefined ? {} : { note }),
-    meta: { createdAt: 1, updatedAt: 1 },
-  });
-  const ids = Array.from({ length: 40 }, (_, i) => `n_note${String(i).padStart(6, '0')}`);
-  const nodes = { n_root000001: node('n_root000001', null, 'Large plan', ids) };
-  for (const [i, id] of ids.entries()) {
-    nodes[id] = node(id, 'n_root000001', `Topic ${i}`, [], `${i} `.repeat(100_000).slice(0, 200_000));
-  }
-  return JSON.stringify({
-    version: 1,
+const largeDocumentText = () =>
+  mapWithNotes({
     id: 'd_large00001',
     title: 'Large plan',
-    rootId: 'n_root000001',
-    nodes,
-    connectors: [],
-    layout: { mode: 'map' },
-    theme: { preset: 'light' },
-    meta: { createdAt: 1, updatedAt: 1, appVersion: '0.1.0' },
+    notes: Array.from({ length: 40 }, (_, i) => `${i} `.repeat(100_000).slice(0, 200_000)),
   });
-}
 
 const copyFile = (shell) => join(shell.dataRoot, 'data', 'com.qvplan.app', 'autosave-record.json');
 const readCopy = (shell) =>
@@ -149,24 +136,11 @@ async function openLargeMap(periodMs, title) {
 
   const shell = await new Shell().start();
   shells.push(shell);
-  await shell.exec(
-    `window.__beforeReload = true;
-     localStorage.setItem('qv_plan:locale:v1', 'en');
-     localStorage.setItem('qv_plan:settings:v1', JSON.stringify({ autosaveIntervalMs: arguments[0] }));
-     location.reload()`,
-    periodMs,
-  );
-  await waitFor('the reloaded page', () =>
-    shell.exec("return !window.__beforeReload && !!document.querySelector('.qv-tab')").catch(() => false),
-  );
-  await shell.exec("setTimeout(() => document.querySelector('.qv-open-menu > button').click(), 50)");
-  await waitFor('the Open menu', () =>
-    shell.exec("return !!document.querySelector('.qv-open-menu__primary')"),
-  );
-  await shell.exec("setTimeout(() => document.querySelector('.qv-open-menu__primary').click(), 50)");
-  await waitFor('the Open dialog', () => windowsNamed('Open')[0]);
-  await sleep(1000);
-  await answerFileChooser('Open', file);
+  await shell.reloadWithStorage({
+    'qv_plan:locale:v1': 'en',
+    'qv_plan:settings:v1': JSON.stringify({ autosaveIntervalMs: periodMs }),
+  });
+  await shell.openFromDisk(file);
   await waitFor('the opened map', () =>
     shell.exec("return document.querySelector('.qv-tab.is-active')?.getAttribute('title') === 'Large plan'"),
   );

@@ -69,7 +69,7 @@ TEST(Application, ThePagesCallsReachEveryRegisteredService) {
   AppBuilder builder;
   registerShellServices(builder);
   EXPECT_EQ(builder.serviceNames(), (std::vector<std::string>{"window", "app", "fs", "dialog", "credentials",
-                                                              "clipboard", "autosave"}));
+                                                              "clipboard", "autosave", "history"}));
 
   ScriptedDesktop desktop;
   Application app(buildStartupContext(assets::embeddedAssets()), builder, desktop);

@@ -23,22 +23,12 @@ using bridge::Call;
 using bridge::Reply;
 
 struct AutosaveCopyTest : ::testing::Test {
-  fs::path dir;
-  std::string file;
-  void SetUp() override {
-    char tmpl[] = "/tmp/sorvia-autosave-XXXXXX";
-    dir = mkdtemp(tmpl);
-    // A data folder the web view has not made yet.
-    file = (dir / "data" / "com.qvplan.app" / "autosave-record.json").string();
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  testing::TempFolder temp{"sorvia-autosave"};
+  fs::path dir = temp.path;
+  // A data folder the web view has not made yet.
+  std::string file = (dir / "data" / "com.qvplan.app" / "autosave-record.json").string();
 
-  static Call withBody(std::string_view text) {
-    Call c;
-    c.command = "plugin:autosave|write";
-    c.raw = Bytes(text.begin(), text.end());
-    return c;
-  }
+  static Call withBody(std::string_view text) { return testing::rawCall("plugin:autosave|write", text); }
   std::string stored() const {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

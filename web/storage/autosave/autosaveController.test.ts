@@ -240,6 +240,7 @@ describe('clear', () => {
         removeItem: () => {
           throw new Error('denied');
         },
+        keys: () => [],
       },
     });
     expect(() => autosave.clear()).not.toThrow();

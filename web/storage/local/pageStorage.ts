@@ -5,6 +5,8 @@ export interface PageStorage {
   /** Throws when the storage refuses the value (a full quota), leaving the stored value as it was. */
   setItem(key: string, value: string): void;
   removeItem(key: string): void;
+  /** Every stored key, in no particular order. */
+  keys(): string[];
 }
 
 // Looked up on every call: merely touching `localStorage` throws where the page may not use storage.
@@ -14,6 +16,7 @@ export const pageLocalStorage: PageStorage = {
   getItem: (key) => storage().getItem(key),
   setItem: (key, value) => storage().setItem(key, value),
   removeItem: (key) => storage().removeItem(key),
+  keys: () => Object.keys(storage()),
 };
 
 /** The stored text, or null when there is none or the storage cannot be read. */

@@ -323,6 +323,7 @@ describe('a full local storage', () => {
         },
         setItem: () => {},
         removeItem: () => {},
+        keys: () => [],
       },
     });
     expect(recent.listRecent()).toEqual([]);

@@ -30,6 +30,8 @@ function setup(props: Partial<HistoryModalProps> = {}) {
 }
 
 const rows = () => screen.queryAllByRole('listitem');
+/** The dialog reads and changes the lists in order, so what it shows arrives a few promises later. */
+const settled = () => act(() => new Promise<void>((resolve) => setTimeout(resolve, 0)));
 const rowTitles = () => rows().map((row) => row.querySelector('.qv-history__row-doctitle')?.textContent);
 
 beforeEach(() => setLocale('en'));
@@ -39,9 +41,10 @@ afterEach(() => {
 });
 
 describe('HistoryModal', () => {
-  it('shows the empty state without the clear button', () => {
+  it('shows the empty state without the clear button', async () => {
     const { view } = setup();
     render(view());
+    await settled();
     expect(screen.getByRole('dialog', { name: 'History Snapshots' })).toBeTruthy();
     expect(screen.getByText('No snapshots yet')).toBeTruthy();
     expect(screen.queryByRole('button', { name: 'Clear All' })).toBeNull();
@@ -52,8 +55,9 @@ describe('HistoryModal', () => {
     await snapshots.takeSnapshot(version('first'), 'open');
     await snapshots.takeSnapshot({ ...version(''), title: '' }, 'manual');
     await snapshots.takeSnapshot(version('other doc', 'doc_b'), 'manual');
-    const stored = snapshots.listSnapshots('doc_a');
+    const stored = await snapshots.listSnapshots('doc_a');
     render(view());
+    await settled();
     expect(rowTitles()).toEqual(['Untitled', 'first']);
     const newest = rows()[0];
     const badge = newest.querySelector('.qv-history__reason')!;
@@ -81,6 +85,7 @@ describe('HistoryModal', () => {
     const text = JSON.stringify([{ ...snapshot, savedAt }]).replace('"1e999"', '1e999');
     storage.setItem(snapshotKey('doc_a'), text);
     render(view());
+    await settled();
     expect(rowTitles()).toEqual(['x']);
     const meta = rows()[0].querySelector('.qv-history__row-meta')!.textContent!.split(' · ');
     expect(meta[0]).toBe('2 nodes');
@@ -93,6 +98,7 @@ describe('HistoryModal', () => {
     const list = JSON.parse(storage.getItem(snapshotKey('doc_a'))!);
     storage.setItem(snapshotKey('doc_a'), JSON.stringify([{ ...list[0], reason: 'later' }]));
     render(view());
+    await settled();
     const badge = rows()[0].querySelector('.qv-history__reason')!;
     expect([badge.className, badge.textContent]).toEqual([
       'qv-history__reason qv-history__reason--later',
@@ -104,10 +110,12 @@ describe('HistoryModal', () => {
     const { snapshots, handlers, view } = setup();
     await snapshots.takeSnapshot(version('old'), 'manual');
     render(view());
+    await settled();
     fireEvent.click(screen.getByRole('button', { name: 'Restore' }));
+    await settled();
     expect(handlers.onRestore).toHaveBeenCalledWith(version('old'));
     expect(handlers.onClose).toHaveBeenCalledTimes(1);
-    expect(snapshots.listSnapshots('doc_a').map((s) => [s.reason, s.title])).toEqual([
+    expect((await snapshots.listSnapshots('doc_a')).map((s) => [s.reason, s.title])).toEqual([
       ['pre-restore', 'current'],
       ['manual', 'old'],
     ]);
@@ -120,7 +128,9 @@ describe('HistoryModal', () => {
     storage.setItem(snapshotKey('doc_a'), JSON.stringify([{ ...list[0], payload: '!!!' }]));
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     render(view());
+    await settled();
     fireEvent.click(screen.getByRole('button', { name: 'Restore' }));
+    await settled();
     expect(handlers.alert).toHaveBeenCalledWith('Snapshot is corrupted or missing.');
     expect(handlers.onRestore).not.toHaveBeenCalled();
     expect(handlers.onClose).not.toHaveBeenCalled();
@@ -132,7 +142,9 @@ describe('HistoryModal', () => {
     await snapshots.takeSnapshot(version('old'), 'manual');
     storage.refuseWrites(() => true);
     render(view());
+    await settled();
     fireEvent.click(screen.getByRole('button', { name: 'Restore' }));
+    await settled();
     expect(handlers.alert).toHaveBeenCalledWith('Failed to save: The quota has been exceeded.');
     expect(handlers.onRestore).not.toHaveBeenCalled();
     expect(rowTitles()).toEqual(['old']);
@@ -143,16 +155,20 @@ describe('HistoryModal', () => {
     await snapshots.takeSnapshot(version('one'), 'open');
     await snapshots.takeSnapshot(version('two'), 'manual');
     render(view());
+    await settled();
     fireEvent.click(within(rows()[0]).getByRole('button', { name: 'Delete' }));
+    await settled();
     expect(handlers.confirm).not.toHaveBeenCalled();
     expect(rowTitles()).toEqual(['one']);
     handlers.confirm.mockReturnValueOnce(false);
     fireEvent.click(screen.getByRole('button', { name: 'Clear All' }));
+    await settled();
     expect(handlers.confirm).toHaveBeenCalledWith(
       'Clear all snapshots for this document? This cannot be undone.',
     );
     expect(rowTitles()).toEqual(['one']);
     fireEvent.click(screen.getByRole('button', { name: 'Clear All' }));
+    await settled();
     expect(rowTitles()).toEqual([]);
     expect(storage.getItem(snapshotKey('doc_a'))).toBeNull();
   });
@@ -161,18 +177,50 @@ describe('HistoryModal', () => {
     const { snapshots, view } = setup();
     await snapshots.takeSnapshot(version('in b', 'doc_b'), 'open');
     const { rerender } = render(view());
+    await settled();
     expect(rows()).toHaveLength(0);
     rerender(view({ doc: version('b now', 'doc_b') }));
+    await settled();
     expect(rowTitles()).toEqual(['in b']);
     act(() => setLocale('zh'));
     expect(screen.getByRole('dialog', { name: '历史快照' })).toBeTruthy();
   });
 
-  it('closes on Escape before any other handler, on the backdrop and the close button, not inside', () => {
+  it("says when the map's latest snapshot was not kept, in place of the promise and above older rows", async () => {
+    const { snapshots, storage, view } = setup();
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    storage.limitTo(100);
+    await snapshots.takeSnapshot(version('too large'), 'open');
+    render(view());
+    await settled();
+    expect(screen.getByText('No snapshots yet')).toBeTruthy();
+    expect(screen.getByText("This map is too large to keep snapshots in the browser's storage")).toBeTruthy();
+    expect(screen.queryByText('Snapshots are taken when a document is opened or saved')).toBeNull();
+    act(() => setLocale('zh'));
+    expect(screen.getByText('此导图过大，无法在浏览器存储中保留快照')).toBeTruthy();
+    act(() => setLocale('en'));
+
+    storage.limitTo(Infinity);
+    await snapshots.takeSnapshot(version('kept'), 'open');
+    storage.refuseWrites(() => {
+      throw new Error('the disk is gone');
+    });
+    await snapshots.takeSnapshot(version('saved'), 'manual');
+    cleanup();
+    render(view());
+    await settled();
+    expect(rowTitles()).toEqual(['kept']);
+    expect(
+      screen.getByText('The latest snapshot of this map could not be kept: the disk is gone'),
+    ).toBeTruthy();
+  });
+
+  it('closes on Escape before any other handler, on the backdrop and the close button, not inside', async () => {
     const { handlers, view } = setup();
     const later = vi.fn();
     window.addEventListener('keydown', later);
     render(view());
+    await settled();
     fireEvent.keyDown(screen.getByRole('dialog'), { key: 'Escape' });
     expect(handlers.onClose).toHaveBeenCalledTimes(1);
     expect(later).not.toHaveBeenCalled();
@@ -184,10 +232,11 @@ describe('HistoryModal', () => {
     expect(handlers.onClose).toHaveBeenCalledTimes(3);
   });
 
-  it('draws and reads nothing while closed', () => {
+  it('draws and reads nothing while closed', async () => {
     const { snapshots, view } = setup();
     const list = vi.spyOn(snapshots, 'listSnapshots');
     render(view({ open: false }));
+    await settled();
     expect(screen.queryByRole('dialog')).toBeNull();
     expect(list).not.toHaveBeenCalled();
   });

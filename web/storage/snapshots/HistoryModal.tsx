@@ -1,12 +1,12 @@
 import './HistoryModal.css';
-import { useMemo, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import { ModalDialog } from '../../canvas/dialog/ModalDialog';
 import { useDialogEscape } from '../../canvas/dialog/useDialogEscape';
 import { useI18n } from '../../i18n';
 import type { MapDocument } from '../../model/types';
 import { formatByteSize } from '../recent/recentText';
 import { restoreFromSnapshot } from './restoreSnapshot';
-import { snapshotStore, type SnapshotInfo, type SnapshotStore } from './snapshotStore';
+import { snapshotStore, type SnapshotInfo, type SnapshotStore, type SnapshotTrouble } from './snapshotStore';
 import { formatSnapshotAge, formatSnapshotDate, snapshotReasonLabel } from './snapshotText';
 
 export interface HistoryModalProps {
@@ -21,52 +21,74 @@ export interface HistoryModalProps {
   confirm?: (message: string) => boolean;
 }
 
-export function HistoryModal({
-  open,
+export function HistoryModal({ open, ...props }: HistoryModalProps) {
+  // Made anew at each opening, so a list read for an earlier one is never shown.
+  return open ? <HistoryDialog {...props} /> : null;
+}
+
+function HistoryDialog({
   onClose,
   doc,
   onRestore,
   snapshots = snapshotStore,
   alert = (message) => window.alert(message),
   confirm = (message) => window.confirm(message),
-}: HistoryModalProps) {
+}: Omit<HistoryModalProps, 'open'>) {
   const { t } = useI18n();
   const [revision, setRevision] = useState(0);
   const docId = doc.id;
-  const list = useMemo(() => {
-    void revision; // every change the dialog makes bumps it, so the list is read again
-    return open ? snapshots.listSnapshots(docId) : [];
-  }, [open, docId, snapshots, revision]);
+  // The lists are read in the order of the flows' writes, so they arrive later; until they do, nothing
+  // is shown rather than an empty state that may not hold.
+  const [shown, setShown] = useState<Shown | null>(null);
+  useEffect(() => {
+    let current = true;
+    void snapshots.listSnapshots(docId).then((rows) => {
+      if (current) setShown({ docId, rows, trouble: snapshots.snapshotTrouble(docId) });
+    });
+    return () => {
+      current = false;
+    };
+  }, [docId, snapshots, revision]);
   const reread = () => setRevision((n) => n + 1);
+  const busy = useRef(false);
 
   // No other Escape handler of the page acts on it.
-  useDialogEscape(open, onClose, 'document');
+  useDialogEscape(true, onClose, 'document');
 
-  if (!open) return null;
+  const list = shown?.docId === docId ? shown.rows : null;
+  const trouble = shown?.docId === docId ? shown.trouble : null;
 
-  const restore = (snapshotId: string) => {
-    const outcome = restoreFromSnapshot(snapshots, doc, snapshotId);
-    if (outcome.kind === 'restored') {
-      onRestore(outcome.doc);
-      onClose();
-      return;
+  const restore = async (snapshotId: string) => {
+    // One restore at a time: a second press would back up the document the first one is replacing.
+    if (busy.current) return;
+    busy.current = true;
+    try {
+      const outcome = await restoreFromSnapshot(snapshots, doc, snapshotId);
+      if (outcome.kind === 'restored') {
+        onRestore(outcome.doc);
+        onClose();
+        return;
+      }
+      alert(
+        outcome.kind === 'corrupted'
+          ? t('history.corruptedAlert')
+          : t('canvas.saveFailed', { error: outcome.error }),
+      );
+      reread();
+    } finally {
+      busy.current = false;
     }
-    alert(
-      outcome.kind === 'corrupted'
-        ? t('history.corruptedAlert')
-        : t('canvas.saveFailed', { error: outcome.error }),
-    );
+  };
+  const remove = async (snapshotId: string) => {
+    await snapshots.deleteSnapshot(docId, snapshotId);
     reread();
   };
-  const remove = (snapshotId: string) => {
-    snapshots.deleteSnapshot(docId, snapshotId);
-    reread();
-  };
-  const clearAll = () => {
+  const clearAll = async () => {
     if (!confirm(t('history.clearConfirm'))) return;
-    snapshots.clearSnapshots(docId);
+    await snapshots.clearSnapshots(docId);
     reread();
   };
+  const troubleText = trouble && troubleMessage(trouble, t);
 
   return (
     <ModalDialog
@@ -77,32 +99,51 @@ export function HistoryModal({
       closeOnPress
       footHint={t('history.footerHint')}
       actions={
+        list !== null &&
         list.length > 0 && (
-          <button type="button" className="qv-btn qv-btn--danger-ghost" onClick={clearAll}>
+          <button type="button" className="qv-btn qv-btn--danger-ghost" onClick={() => void clearAll()}>
             {t('history.clearAll')}
           </button>
         )
       }
     >
-      {list.length === 0 ? (
+      {list === null ? null : list.length === 0 ? (
         <div className="qv-history__empty">
           <div className="qv-history__empty-title">{t('history.empty')}</div>
-          <div className="qv-history__empty-hint">{t('history.emptyHint')}</div>
+          <div
+            className={troubleText ? 'qv-history__empty-hint qv-history__trouble' : 'qv-history__empty-hint'}
+          >
+            {troubleText ?? t('history.emptyHint')}
+          </div>
         </div>
       ) : (
-        <ul className="qv-history__list">
-          {list.map((snapshot) => (
-            <HistoryRow
-              key={snapshot.id}
-              snapshot={snapshot}
-              onRestore={() => restore(snapshot.id)}
-              onDelete={() => remove(snapshot.id)}
-            />
-          ))}
-        </ul>
+        <>
+          {troubleText && <p className="qv-history__trouble">{troubleText}</p>}
+          <ul className="qv-history__list">
+            {list.map((snapshot) => (
+              <HistoryRow
+                key={snapshot.id}
+                snapshot={snapshot}
+                onRestore={() => void restore(snapshot.id)}
+                onDelete={() => void remove(snapshot.id)}
+              />
+            ))}
+          </ul>
+        </>
       )}
     </ModalDialog>
   );
+}
+
+interface Shown {
+  docId: string;
+  rows: SnapshotInfo[];
+  trouble: SnapshotTrouble | null;
+}
+
+/** Said instead of the promise that snapshots are taken, when this map's latest one was not kept. */
+function troubleMessage(trouble: SnapshotTrouble, t: ReturnType<typeof useI18n>['t']): string {
+  return trouble.kind === 'tooLarge' ? t('history.tooLarge') : t('history.notKept', { error: trouble.error });
 }
 
 interface HistoryRowProps {

@@ -8,6 +8,7 @@ export {
   type SnapshotInfo,
   type SnapshotReason,
   type SnapshotStore,
+  type SnapshotTrouble,
 } from './snapshotStore';
 export { restoreFromSnapshot, type RestoreOutcome } from './restoreSnapshot';
 export { formatSnapshotAge, snapshotReasonLabel } from './snapshotText';

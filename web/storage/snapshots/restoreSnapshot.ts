@@ -9,14 +9,14 @@ export type RestoreOutcome =
  * out the one being restored; a copy that cannot be stored stops the restore, since the current
  * document, its undo history and its autosave would be lost with nothing to go back to.
  */
-export function restoreFromSnapshot(
+export async function restoreFromSnapshot(
   store: Pick<SnapshotStore, 'loadSnapshotDocument' | 'takeSnapshotOrThrow'>,
   current: MapDocument,
   snapshotId: string,
-): RestoreOutcome {
-  const restored = store.loadSnapshotDocument(current.id, snapshotId);
+): Promise<RestoreOutcome> {
+  const restored = await store.loadSnapshotDocument(current.id, snapshotId);
   try {
-    store.takeSnapshotOrThrow(current, 'pre-restore');
+    await store.takeSnapshotOrThrow(current, 'pre-restore');
   } catch (error) {
     return { kind: 'backupFailed', error: error instanceof Error ? error.message : String(error) };
   }

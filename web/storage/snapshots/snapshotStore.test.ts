@@ -22,7 +22,7 @@ function setup(start = new Date(2026, 5, 15, 9, 0).getTime()) {
   const snapshots = createSnapshotStore({ storage, now: () => now, newId: () => `snap_${++ids}` });
   const at = (time: number) => (now = time);
   const take = (text: string, reason: SnapshotReason) => snapshots.takeSnapshot(version(text), reason);
-  const reasons = () => snapshots.listSnapshots('doc_a').map((s) => `${s.reason}:${s.title}`);
+  const reasons = async () => (await snapshots.listSnapshots('doc_a')).map((s) => `${s.reason}:${s.title}`);
   return { storage, snapshots, at, take, reasons, advance: (ms: number) => (now += ms) };
 }
 
@@ -62,10 +62,10 @@ describe('takeSnapshot', () => {
     await take('noon', 'manual');
     at(new Date(2026, 5, 15, 23, 59, 59, 999).getTime());
     await take('night', 'manual');
-    expect(reasons()).toEqual(['manual:night']);
+    expect(await reasons()).toEqual(['manual:night']);
     at(new Date(2026, 5, 16, 0, 0, 0, 0).getTime());
     await take('next day', 'manual');
-    expect(reasons()).toEqual(['manual:next day', 'manual:night']);
+    expect(await reasons()).toEqual(['manual:next day', 'manual:night']);
   });
 
   it('keeps an "open" and a "manual" snapshot of one day side by side, and every "pre-restore" one', async () => {
@@ -81,13 +81,13 @@ describe('takeSnapshot', () => {
       await take(text, reason);
       advance(60_000);
     }
-    expect(reasons()).toEqual(['manual:m2', 'pre-restore:p2', 'open:o2', 'pre-restore:p1']);
+    expect(await reasons()).toEqual(['manual:m2', 'pre-restore:p2', 'open:o2', 'pre-restore:p1']);
   });
 
   it('keeps the 20 newest, the new one ahead of any taken in the same millisecond', async () => {
     const { take, snapshots } = setup();
     for (let i = 0; i < MAX_SNAPSHOTS + 5; i += 1) await take(`v${i}`, 'pre-restore');
-    const list = snapshots.listSnapshots('doc_a');
+    const list = await snapshots.listSnapshots('doc_a');
     expect(list).toHaveLength(MAX_SNAPSHOTS);
     expect(list[0].title).toBe(`v${MAX_SNAPSHOTS + 4}`);
     expect(list.at(-1)!.title).toBe('v5');
@@ -132,9 +132,9 @@ describe('snapshots whose encoding takes a while', () => {
     held[1]();
     held[0]();
     await Promise.all([first, second]);
-    const list = snapshots.listSnapshots('doc_a');
+    const list = await snapshots.listSnapshots('doc_a');
     expect(list.map((s) => `${s.reason}:${s.title}`)).toEqual(['manual:second save']);
-    expect(snapshots.loadSnapshotDocument('doc_a', list[0].id)).toEqual(version('second save'));
+    expect(await snapshots.loadSnapshotDocument('doc_a', list[0].id)).toEqual(version('second save'));
   });
 
   it('that fail are logged, store nothing and do not hold back the next', async () => {
@@ -148,7 +148,7 @@ describe('snapshots whose encoding takes a while', () => {
     await expect(failed).resolves.toBeNull();
     expect(warn).toHaveBeenCalledWith('[snapshots] write failed', expect.any(TypeError));
     await expect(next).resolves.toMatchObject({ title: 'next' });
-    expect(reasons()).toEqual(['pre-restore:next', 'open:kept']);
+    expect(await reasons()).toEqual(['pre-restore:next', 'open:kept']);
   });
 });
 
@@ -160,9 +160,9 @@ describe('reading, deleting and clearing', () => {
   ])('reads %s as an empty list, and the next snapshot replaces it', async (_name, text) => {
     const { storage, snapshots, take } = setup();
     if (text !== null) storage.setItem(KEY, text);
-    expect(snapshots.loadSnapshots('doc_a')).toEqual([]);
+    expect(await snapshots.loadSnapshots('doc_a')).toEqual([]);
     await take('fresh', 'open');
-    expect(snapshots.listSnapshots('doc_a').map((s) => s.title)).toEqual(['fresh']);
+    expect((await snapshots.listSnapshots('doc_a')).map((s) => s.title)).toEqual(['fresh']);
   });
 
   it('lists only rows it can show and restore', async () => {
@@ -170,7 +170,7 @@ describe('reading, deleting and clearing', () => {
     await take('good', 'open');
     const [good] = JSON.parse(storage.getItem(KEY)!);
     storage.setItem(KEY, JSON.stringify([null, { ...good, id: 'snap_bad', title: { x: 1 } }, good]));
-    expect(snapshots.listSnapshots('doc_a').map((s) => s.id)).toEqual([good.id]);
+    expect((await snapshots.listSnapshots('doc_a')).map((s) => s.id)).toEqual([good.id]);
   });
 
   it('lists and keeps a snapshot whose stored time is not a number, after the dated ones', async () => {
@@ -180,11 +180,11 @@ describe('reading, deleting and clearing', () => {
     storage.setItem(KEY, JSON.stringify([{ ...undated, savedAt: 'yesterday' }]));
     advance(60_000);
     await take('dated', 'open');
-    expect(snapshots.listSnapshots('doc_a').map((s) => [s.title, s.savedAt])).toEqual([
+    expect((await snapshots.listSnapshots('doc_a')).map((s) => [s.title, s.savedAt])).toEqual([
       ['dated', expect.any(Number)],
       ['undated', 'yesterday'],
     ]);
-    expect(snapshots.loadSnapshotDocument('doc_a', undated.id)?.title).toBe('undated');
+    expect((await snapshots.loadSnapshotDocument('doc_a', undated.id))?.title).toBe('undated');
   });
 
   it('deletes one snapshot, and removes the key with the last', async () => {
@@ -192,12 +192,12 @@ describe('reading, deleting and clearing', () => {
     const first = (await take('one', 'open'))!;
     advance(1000);
     const second = (await take('two', 'manual'))!;
-    snapshots.deleteSnapshot('doc_a', first.id);
-    expect(snapshots.listSnapshots('doc_a').map((s) => s.id)).toEqual([second.id]);
-    snapshots.deleteSnapshot('doc_a', second.id);
+    await snapshots.deleteSnapshot('doc_a', first.id);
+    expect((await snapshots.listSnapshots('doc_a')).map((s) => s.id)).toEqual([second.id]);
+    await snapshots.deleteSnapshot('doc_a', second.id);
     expect(storage.getItem(KEY)).toBeNull();
     await take('three', 'open');
-    snapshots.clearSnapshots('doc_a');
+    await snapshots.clearSnapshots('doc_a');
     expect(storage.getItem(KEY)).toBeNull();
   });
 
@@ -209,7 +209,7 @@ describe('reading, deleting and clearing', () => {
     const before = storage.snapshot();
     storage.refuseWrites(() => true);
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    expect(snapshots.deleteSnapshot('doc_a', first.id)).toBe(false);
+    expect(await snapshots.deleteSnapshot('doc_a', first.id)).toBe(false);
     expect(warn).toHaveBeenCalledWith(
       '[snapshots] write failed',
       expect.objectContaining({ name: 'QuotaExceededError' }),
@@ -221,8 +221,8 @@ describe('reading, deleting and clearing', () => {
     const { snapshots, take } = setup();
     await take('a', 'open');
     await snapshots.takeSnapshot({ ...version('b'), id: 'doc_b' }, 'open');
-    snapshots.clearSnapshots('doc_b');
-    expect(snapshots.listSnapshots('doc_a')).toHaveLength(1);
+    await snapshots.clearSnapshots('doc_b');
+    expect(await snapshots.listSnapshots('doc_a')).toHaveLength(1);
   });
 });
 
@@ -231,9 +231,9 @@ describe('restoreFromSnapshot', () => {
     const { snapshots, take, advance, reasons } = setup();
     const old = (await take('old', 'manual'))!;
     advance(1000);
-    const outcome = restoreFromSnapshot(snapshots, version('current'), old.id);
+    const outcome = await restoreFromSnapshot(snapshots, version('current'), old.id);
     expect(outcome).toEqual({ kind: 'restored', doc: version('old') });
-    expect(reasons()).toEqual(['pre-restore:current', 'manual:old']);
+    expect(await reasons()).toEqual(['pre-restore:current', 'manual:old']);
   });
 
   it('restores the oldest of a full list, which the backup then pushes out', async () => {
@@ -243,9 +243,9 @@ describe('restoreFromSnapshot', () => {
       ids.push((await take(`v${i}`, 'pre-restore'))!.id);
       advance(1000);
     }
-    const outcome = restoreFromSnapshot(snapshots, version('current'), ids[0]);
+    const outcome = await restoreFromSnapshot(snapshots, version('current'), ids[0]);
     expect(outcome).toEqual({ kind: 'restored', doc: version('v0') });
-    const list = snapshots.listSnapshots('doc_a');
+    const list = await snapshots.listSnapshots('doc_a');
     expect(list.map((s) => s.title)).toEqual(['current', ...ids.slice(1).map((_, i) => `v${19 - i}`)]);
   });
 
@@ -254,11 +254,11 @@ describe('restoreFromSnapshot', () => {
     const first = (await take('base', 'manual'))!;
     for (let i = 0; i < 21; i += 1) {
       advance(1000);
-      const list = snapshots.listSnapshots('doc_a');
+      const list = await snapshots.listSnapshots('doc_a');
       const target = list.find((s) => s.id === first.id) ?? list[0];
-      expect(restoreFromSnapshot(snapshots, version(`r${i}`), target.id).kind).toBe('restored');
+      expect((await restoreFromSnapshot(snapshots, version(`r${i}`), target.id)).kind).toBe('restored');
     }
-    expect(snapshots.listSnapshots('doc_a')).toHaveLength(MAX_SNAPSHOTS);
+    expect(await snapshots.listSnapshots('doc_a')).toHaveLength(MAX_SNAPSHOTS);
   });
 
   it('reports a corrupted snapshot after storing the backup, and keeps the snapshot listed', async () => {
@@ -269,10 +269,12 @@ describe('restoreFromSnapshot', () => {
     storage.setItem(KEY, JSON.stringify(list));
     advance(1000);
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    expect(restoreFromSnapshot(snapshots, version('current'), bad.id)).toEqual({ kind: 'corrupted' });
+    expect(await restoreFromSnapshot(snapshots, version('current'), bad.id)).toEqual({ kind: 'corrupted' });
     expect(warn).toHaveBeenCalledWith('[snapshots] load failed', expect.any(Error));
-    expect(reasons()).toEqual(['pre-restore:current', 'manual:bad']);
-    expect(restoreFromSnapshot(snapshots, version('current'), 'snap_missing')).toEqual({ kind: 'corrupted' });
+    expect(await reasons()).toEqual(['pre-restore:current', 'manual:bad']);
+    expect(await restoreFromSnapshot(snapshots, version('current'), 'snap_missing')).toEqual({
+      kind: 'corrupted',
+    });
   });
 
   it('does not go ahead when the backup cannot be stored, and names the reason', async () => {
@@ -280,7 +282,7 @@ describe('restoreFromSnapshot', () => {
     const old = (await take('old', 'manual'))!;
     const before = storage.snapshot();
     storage.refuseWrites(() => true);
-    expect(restoreFromSnapshot(snapshots, version('current'), old.id)).toEqual({
+    expect(await restoreFromSnapshot(snapshots, version('current'), old.id)).toEqual({
       kind: 'backupFailed',
       error: 'The quota has been exceeded.',
     });
@@ -299,7 +301,7 @@ describe('the list kept from the last read or write', () => {
     const titles = () =>
       JSON.parse(storage.getItem(KEY)!).map((row: { title?: string }) => row?.title ?? row);
     const canonical = () => JSON.stringify(JSON.parse(storage.getItem(KEY)!));
-    snapshots.deleteSnapshot('doc_a', rows[1].id);
+    await snapshots.deleteSnapshot('doc_a', rows[1].id);
     expect(storage.getItem(KEY)).toBe(canonical());
     expect(titles()).toEqual([null, 7, 'two', { id: 'snap_x', note: 'é "q"\n' }]);
     advance(1000);
@@ -311,21 +313,21 @@ describe('the list kept from the last read or write', () => {
   it('is read again once another writer stored another list, however alike', async () => {
     const { storage, snapshots, take, advance } = setup();
     await take('mine', 'open');
-    expect(snapshots.listSnapshots('doc_a').map((s) => s.title)).toEqual(['mine']);
+    expect((await snapshots.listSnapshots('doc_a')).map((s) => s.title)).toEqual(['mine']);
     const [row] = JSON.parse(storage.getItem(KEY)!);
     // As long as the text it replaces, so that only its content tells them apart.
     storage.setItem(KEY, JSON.stringify([{ ...row, title: 'elsewhere'.slice(0, 4) }]));
-    expect(snapshots.listSnapshots('doc_a').map((s) => s.title)).toEqual(['else']);
+    expect((await snapshots.listSnapshots('doc_a')).map((s) => s.title)).toEqual(['else']);
     advance(1000);
     await take('later', 'manual');
-    expect(snapshots.listSnapshots('doc_a').map((s) => s.title)).toEqual(['later', 'else']);
+    expect((await snapshots.listSnapshots('doc_a')).map((s) => s.title)).toEqual(['later', 'else']);
   });
 
   it('is not read again while the storage holds the text written', async () => {
     const { snapshots, take } = setup();
     await take('one', 'open');
     const parse = vi.spyOn(JSON, 'parse');
-    expect(snapshots.listSnapshots('doc_a')).toHaveLength(1);
+    expect(await snapshots.listSnapshots('doc_a')).toHaveLength(1);
     expect(parse).not.toHaveBeenCalled();
   });
 
@@ -339,7 +341,7 @@ describe('the list kept from the last read or write', () => {
     expect(await take('refused', 'manual')).toBeNull();
     storage.refuseWrites(null);
     expect(storage.snapshot()).toEqual(before);
-    expect(snapshots.listSnapshots('doc_a').map((s) => s.title)).toEqual(['kept']);
+    expect((await snapshots.listSnapshots('doc_a')).map((s) => s.title)).toEqual(['kept']);
     advance(1000);
     await take('next', 'manual');
     expect(JSON.parse(storage.getItem(KEY)!).map((row: { title: string }) => row.title)).toEqual([
@@ -351,10 +353,33 @@ describe('the list kept from the last read or write', () => {
   it('is not changed through the copy loadSnapshots gives, and a changed copy is stored as changed', async () => {
     const { storage, snapshots, take } = setup();
     await take('one', 'open');
-    const rows = snapshots.loadSnapshots('doc_a') as { title: string }[];
+    const rows = (await snapshots.loadSnapshots('doc_a')) as { title: string }[];
     rows[0].title = 'changed';
-    expect(snapshots.listSnapshots('doc_a')[0].title).toBe('one');
-    snapshots.storeSnapshots('doc_a', rows);
+    expect((await snapshots.listSnapshots('doc_a'))[0].title).toBe('one');
+    await snapshots.storeSnapshots('doc_a', rows);
     expect(JSON.parse(storage.getItem(KEY)!)[0].title).toBe('changed');
+  });
+});
+
+describe('a snapshot that cannot be kept', () => {
+  it('is told for its document until one is kept again: too large, or the failure itself', async () => {
+    const { storage, snapshots, take } = setup();
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    await take('small', 'open');
+    storage.limitTotalTo(storage.usedChars());
+    expect(snapshots.snapshotTrouble('doc_a')).toBeNull();
+    expect(await take('larger than all the room', 'manual')).toBeNull();
+    expect(snapshots.snapshotTrouble('doc_a')).toEqual({ kind: 'tooLarge' });
+    expect(snapshots.snapshotTrouble('doc_b')).toBeNull();
+
+    storage.refuseWrites(() => {
+      throw new Error('the disk is gone');
+    });
+    await expect(snapshots.takeSnapshotOrThrow(version('backup'), 'pre-restore')).rejects.toThrow();
+    expect(snapshots.snapshotTrouble('doc_a')).toEqual({ kind: 'failed', error: 'the disk is gone' });
+
+    storage.refuseWrites(null);
+    await take('kept', 'manual');
+    expect(snapshots.snapshotTrouble('doc_a')).toBeNull();
   });
 });

@@ -1,18 +1,15 @@
-// Whole compressed copies of a document, up to 20 per document, under one key per document id.
+// Whole compressed copies of a document, up to 20 per document, in one list per document id kept where the
+// host keeps them (`snapshotLists.ts`).
 import { newSnapshotId } from '../../model/ids';
 import type { MapDocument } from '../../model/types';
-import {
-  isRecord,
-  pageLocalStorage,
-  readStoredText,
-  recordTexts,
-  type PageStorage,
-} from '../local/pageStorage';
+import { isRecord, recordTexts, type PageStorage } from '../local/pageStorage';
 import { isKnownTime } from '../recent/recentText';
 import { compactJson, documentEncoder, type DocumentEncoder } from './documentEncoder';
+import { isQuotaError } from './makeRoom';
 import { decodeSnapshotPayload, encodeSnapshotPayload, type EncodedPayload } from './snapshotPayload';
+import { hostSnapshotLists, pageSnapshotLists, type SnapshotLists } from './snapshotLists';
 
-export const SNAPSHOT_KEY_PREFIX = 'qv_plan:snap:';
+export { SNAPSHOT_KEY_PREFIX, snapshotKey } from './snapshotLists';
 export const MAX_SNAPSHOTS = 20;
 
 export type SnapshotReason = 'manual' | 'open' | 'pre-restore';
@@ -32,9 +29,11 @@ export interface Snapshot {
 
 export type SnapshotInfo = Omit<Snapshot, 'payload'>;
 
-export function snapshotKey(docId: string): string {
-  return SNAPSHOT_KEY_PREFIX + docId;
-}
+/**
+ * Why a document's latest snapshot was not kept: in a browser, a copy larger than all the room the
+ * storage has; otherwise the failure's own text.
+ */
+export type SnapshotTrouble = { kind: 'tooLarge' } | { kind: 'failed'; error: string };
 
 /**
  * Rows of another shape cannot be listed or restored; the next snapshot drops them. The time is not
@@ -73,6 +72,8 @@ const sortTime = (snapshot: Snapshot) =>
 const newestFirst = (a: Snapshot, b: Snapshot) => sortTime(b) - sortTime(a);
 
 export interface SnapshotStoreOptions {
+  /** Where the lists are kept; the page's storage given here, else the host's own place. */
+  lists?: SnapshotLists;
   storage?: PageStorage;
   now?: () => number;
   newId?: () => string;
@@ -80,21 +81,32 @@ export interface SnapshotStoreOptions {
 }
 
 export function createSnapshotStore({
-  storage = pageLocalStorage,
+  lists: givenLists,
+  storage,
   now = Date.now,
   newId = newSnapshotId,
   encoder = documentEncoder,
 }: SnapshotStoreOptions = {}) {
-  // Snapshots are stored in the order they were asked for, however long each one's encoding takes, so the
-  // newest of a day is the one kept.
-  let written: Promise<unknown> = Promise.resolve();
-  // The list last read or written and its stored text: while the storage holds that very text, it is not
-  // read again, and its rows are not written out again. Another window's write is another text.
+  // Chosen at first use: the desktop's bridge is there before any page script runs.
+  let chosenLists = givenLists ?? (storage ? pageSnapshotLists(storage) : null);
+  const lists = () => (chosenLists ??= hostSnapshotLists());
+  // Every read and change of the lists runs in the order asked for, however long a snapshot's encoding
+  // takes: the newest of a day is the one kept, and the dialog lists what the flows stored before.
+  let queue: Promise<unknown> = Promise.resolve();
+  function inOrder<T>(job: () => Promise<T>): Promise<T> {
+    const run = queue.then(job);
+    queue = run.catch(() => {});
+    return run;
+  }
+  // The list last read or written and its stored text: while the store holds that very text, it is not
+  // parsed again, and its rows are not written out again. Another window's write is another text.
   let known: { docId: string; text: string; list: readonly unknown[] } | null = null;
   const rowTexts = recordTexts();
+  // Documents whose latest snapshot could not be kept, so the dialog does not say it was.
+  const troubles = new Map<string, SnapshotTrouble>();
 
-  function knownList(docId: string): readonly unknown[] {
-    const text = readStoredText(storage, snapshotKey(docId));
+  async function knownList(docId: string): Promise<readonly unknown[]> {
+    const text = await lists().read(docId);
     if (text === null) return [];
     if (known?.docId === docId && known.text === text) return known.list;
     let value: unknown;
@@ -108,30 +120,22 @@ export function createSnapshotStore({
     return value;
   }
 
-  /**
-   * The stored list as it stands: empty when missing, not JSON or not a list. A copy the caller may change:
-   * the rows' texts kept for writing belong to the stored objects.
-   */
-  function loadSnapshots(docId: string): unknown[] {
-    return knownList(docId).map((row) => (isRecord(row) ? { ...row } : row));
-  }
-
-  /** Throws when the storage refuses the list; the stored one then stays as it was. */
-  function writeSnapshots(docId: string, list: readonly unknown[]): void {
+  /** Rejects when the list cannot be kept; the stored one then stays as it was. */
+  async function writeSnapshots(docId: string, list: readonly unknown[]): Promise<void> {
     if (list.length === 0) {
-      storage.removeItem(snapshotKey(docId));
       if (known?.docId === docId) known = null;
+      await lists().remove(docId);
       return;
     }
     // The text JSON.stringify gives the list, from the rows' own texts.
     const text = `[${list.map(rowTexts.of).join(',')}]`;
-    storage.setItem(snapshotKey(docId), text);
+    await lists().write(docId, text, rowTexts.of);
     known = { docId, text, list: [...list] };
   }
 
-  function storeSnapshots(docId: string, list: readonly unknown[]): boolean {
+  async function storeSnapshots(docId: string, list: readonly unknown[]): Promise<boolean> {
     try {
-      writeSnapshots(docId, list);
+      await writeSnapshots(docId, list);
       return true;
     } catch (error) {
       console.warn('[snapshots] write failed', error);
@@ -139,13 +143,13 @@ export function createSnapshotStore({
     }
   }
 
-  /** Throws when the list could not be stored; nothing stored changes then. */
-  function storeSnapshot(
+  /** Rejects when the list could not be stored; nothing stored changes then. */
+  async function storeSnapshot(
     doc: MapDocument,
     reason: SnapshotReason,
     savedAt: number,
     { payload, sizeBytes }: EncodedPayload,
-  ): SnapshotInfo {
+  ): Promise<SnapshotInfo> {
     const snapshot: Snapshot = {
       id: newId(),
       docId: doc.id,
@@ -159,23 +163,35 @@ export function createSnapshotStore({
     // Base64 needs no escaping in JSON: the payload, the bulk of the row, is not scanned again.
     const info = infoOf(snapshot);
     rowTexts.set(snapshot, `${JSON.stringify(info).slice(0, -1)},"payload":"${payload}"}`);
-    let stored = knownList(doc.id).filter(isSnapshot);
+    let stored = (await knownList(doc.id)).filter(isSnapshot);
     if (ONE_PER_DAY.has(reason)) {
       const day = localDay(savedAt);
       stored = stored.filter((other) => other.reason !== reason || localDay(other.savedAt) !== day);
     }
     // A stable sort: the new snapshot stays ahead of any taken in the same millisecond.
-    writeSnapshots(doc.id, [snapshot, ...stored].sort(newestFirst).slice(0, MAX_SNAPSHOTS));
+    try {
+      await writeSnapshots(doc.id, [snapshot, ...stored].sort(newestFirst).slice(0, MAX_SNAPSHOTS));
+    } catch (error) {
+      troubles.set(doc.id, troubleOf(error));
+      throw error;
+    }
+    troubles.delete(doc.id);
     return info;
   }
 
   /**
-   * At once, in the page: for the copy a restore must have stored before it goes on. Throws when the
-   * snapshot could not be made or stored; nothing stored changes then.
+   * Made at once, in the page: for the copy a restore must have stored before it goes on. Rejects when
+   * the snapshot could not be made or stored; nothing stored changes then.
    */
-  function takeSnapshotOrThrow(doc: MapDocument, reason: SnapshotReason): SnapshotInfo {
+  function takeSnapshotOrThrow(doc: MapDocument, reason: SnapshotReason): Promise<SnapshotInfo> {
     const savedAt = now();
-    return storeSnapshot(doc, reason, savedAt, encodeSnapshotPayload(doc, savedAt));
+    let encoded: EncodedPayload;
+    try {
+      encoded = encodeSnapshotPayload(doc, savedAt);
+    } catch (error) {
+      return Promise.reject(error);
+    }
+    return inOrder(() => storeSnapshot(doc, reason, savedAt, encoded));
   }
 
   /**
@@ -192,56 +208,75 @@ export function createSnapshotStore({
     }
     // Handled below once the earlier snapshots are stored; until then it must not count as unhandled.
     encoded.catch(() => {});
-    const taken = written
-      .then(() => encoded)
-      .then((payload) => storeSnapshot(doc, reason, savedAt, payload))
-      .catch((error: unknown) => {
-        console.warn('[snapshots] write failed', error);
-        return null;
-      });
-    written = taken;
-    return taken;
-  }
-
-  function listSnapshots(docId: string): SnapshotInfo[] {
-    return knownList(docId).filter(isSnapshot).sort(newestFirst).map(infoOf);
-  }
-
-  function loadSnapshotDocument(docId: string, snapshotId: string): MapDocument | null {
-    const snapshot = knownList(docId)
-      .filter(isSnapshot)
-      .find((candidate) => candidate.id === snapshotId);
-    if (!snapshot) return null;
-    try {
-      return decodeSnapshotPayload(snapshot.payload);
-    } catch (error) {
-      console.warn('[snapshots] load failed', error);
+    return inOrder(async () => storeSnapshot(doc, reason, savedAt, await encoded)).catch((error: unknown) => {
+      console.warn('[snapshots] write failed', error);
       return null;
-    }
+    });
   }
 
-  function deleteSnapshot(docId: string, snapshotId: string): boolean {
-    const rest = knownList(docId).filter((entry) => !(isRecord(entry) && entry.id === snapshotId));
-    return storeSnapshots(docId, rest);
+  /** The stored list as it stands: empty when missing, not JSON or not a list. A copy the caller may change. */
+  function loadSnapshots(docId: string): Promise<unknown[]> {
+    return inOrder(async () => (await knownList(docId)).map((row) => (isRecord(row) ? { ...row } : row)));
   }
 
-  function clearSnapshots(docId: string): boolean {
-    return storeSnapshots(docId, []);
+  function listSnapshots(docId: string): Promise<SnapshotInfo[]> {
+    return inOrder(async () => (await knownList(docId)).filter(isSnapshot).sort(newestFirst).map(infoOf));
+  }
+
+  function loadSnapshotDocument(docId: string, snapshotId: string): Promise<MapDocument | null> {
+    return inOrder(async () => {
+      const snapshot = (await knownList(docId))
+        .filter(isSnapshot)
+        .find((candidate) => candidate.id === snapshotId);
+      if (!snapshot) return null;
+      try {
+        return decodeSnapshotPayload(snapshot.payload);
+      } catch (error) {
+        console.warn('[snapshots] load failed', error);
+        return null;
+      }
+    });
+  }
+
+  function deleteSnapshot(docId: string, snapshotId: string): Promise<boolean> {
+    return inOrder(async () => {
+      const rest = (await knownList(docId)).filter((entry) => !(isRecord(entry) && entry.id === snapshotId));
+      return storeSnapshots(docId, rest);
+    });
+  }
+
+  function clearSnapshots(docId: string): Promise<boolean> {
+    return inOrder(() => storeSnapshots(docId, []));
+  }
+
+  function storeSnapshotList(docId: string, list: readonly unknown[]): Promise<boolean> {
+    return inOrder(() => storeSnapshots(docId, list));
+  }
+
+  /** Why the document's latest snapshot was not kept, or null when it was (or none was asked for). */
+  function snapshotTrouble(docId: string): SnapshotTrouble | null {
+    return troubles.get(docId) ?? null;
   }
 
   return {
     loadSnapshots,
-    storeSnapshots,
+    storeSnapshots: storeSnapshotList,
     takeSnapshot,
     takeSnapshotOrThrow,
     listSnapshots,
     loadSnapshotDocument,
     deleteSnapshot,
     clearSnapshots,
+    snapshotTrouble,
   };
+}
+
+function troubleOf(error: unknown): SnapshotTrouble {
+  if (isQuotaError(error)) return { kind: 'tooLarge' };
+  return { kind: 'failed', error: error instanceof Error ? error.message : String(error) };
 }
 
 export type SnapshotStore = ReturnType<typeof createSnapshotStore>;
 
-/** The page's snapshots, in the web view's local storage. */
+/** The page's snapshots, kept where its host keeps them. */
 export const snapshotStore: SnapshotStore = createSnapshotStore();

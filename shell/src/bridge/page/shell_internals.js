@@ -19,6 +19,7 @@
     'plugin:fs|read_text_file': true,
     'plugin:clipboard|read_image': true,
     'plugin:autosave|read': true,
+    'plugin:history|read': true,
   };
 
   function isRaw(value) {

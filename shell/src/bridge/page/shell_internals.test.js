@@ -146,6 +146,7 @@ describe('a call that moves file bytes, through the bytes port', () => {
     'plugin:fs|read_text_file',
     'plugin:clipboard|read_image',
     'plugin:autosave|read',
+    'plugin:history|read',
   ])('%s goes through the port with its JSON arguments', async (command) => {
     const { frames, calls, invoke } = pageWindow({ respond: () => ['bytes', new Uint8Array([7]).buffer] });
     await invoke(command, { path: '/é' });

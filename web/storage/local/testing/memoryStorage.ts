@@ -32,6 +32,23 @@ export class MemoryStorage implements PageStorage {
     this.refuseWrites((_key, value) => value.length > chars);
   }
 
+  /** Refuses every write after which keys and values together would pass `chars` characters. */
+  limitTotalTo(chars: number): void {
+    this.refuseWrites(
+      (key, value) => this.usedChars() - (this.items.get(key)?.length ?? -key.length) + value.length > chars,
+    );
+  }
+
+  usedChars(): number {
+    let used = 0;
+    for (const [key, value] of this.items) used += key.length + value.length;
+    return used;
+  }
+
+  keys(): string[] {
+    return [...this.items.keys()];
+  }
+
   getItem(key: string): string | null {
     return this.items.get(key) ?? null;
   }
