@@ -88,6 +88,8 @@ export function CanvasView() {
     >
       <div className="qv-canvas" ref={canvasRef}>
         <MemoConnectorLayer connectors={connectors} layout={layout} />
+        {/* What has just left the map, fading under the boxes that stay; its copies are no topics. */}
+        <div className="qv-leaving" ref={leavingRef} aria-hidden="true" inert />
         <MemoNodeLayer
           ids={renderedIds}
           nodes={doc.nodes}
@@ -107,8 +109,6 @@ export function CanvasView() {
           onToggleCollapse={editor.canvas.toggleCollapseAnimated}
           onRequestLink={editor.flows.requestLink}
         />
-        {/* What has just left the map, fading; its copies are no topics and take no input. */}
-        <div className="qv-leaving" ref={leavingRef} aria-hidden="true" inert />
       </div>
       <HudAtScale nodeCount={shownIds.length} />
     </div>

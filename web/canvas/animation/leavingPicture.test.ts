@@ -21,10 +21,11 @@ const connector = (parent: string, child: string, depth: number): Connector => (
   box: { left: 0, top: 0, right: 1, bottom: 1 },
 });
 
-/** The canvas as the canvas view draws it: connectors, boxes, then the picture layer. */
+/** The canvas as the canvas view draws it: connectors, the picture layer, then the boxes. */
 function setup(motionReduced = false) {
   document.body.innerHTML = `<div class="qv-canvas">
     <svg class="qv-connectors" viewBox="0 0 10 10"><g class="qv-connectors__lines"><path d="live"/></g></svg>
+    <div class="qv-leaving"></div>
     ${['r', 'a', 'b']
       .map(
         (
@@ -32,8 +33,7 @@ function setup(motionReduced = false) {
         ) => `<div class="qv-node is-drawn-anew" data-node-id="${id}" style="left: 5px; animation-delay: 24ms">
           <div class="qv-node__text" contenteditable="true">${id}</div></div>`,
       )
-      .join('')}
-    <div class="qv-leaving"></div></div>`;
+      .join('')}</div>`;
   const canvas = createCanvasStore({
     drawnIds: ['r', 'a', 'b'],
     drawnConnectors: [connector('r', 'a', 0), connector('a', 'a1', 1), connector('r', 'b', 0)],

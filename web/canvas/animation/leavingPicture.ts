@@ -85,7 +85,7 @@ export class LeavingLayer implements LeavingPicture {
     });
   }
 
-  /** The layer element, a child of the canvas after the boxes; null when it goes. */
+  /** The layer element, a child of the canvas under the boxes; null when it goes. */
   attach = (layer: HTMLElement | null): void => {
     this.layer = layer;
   };

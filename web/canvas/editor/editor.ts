@@ -47,7 +47,7 @@ export interface EditorCanvas {
   observeSize(el: Element, onSize: OnBoxSize): () => void;
   /** The drawn boxes are on the page (called after each drawing of the canvas). */
   drawn(): void;
-  /** The element beside the boxes where what just left the map is drawn fading; null when it goes. */
+  /** The element under the boxes where what just left the map is drawn fading; null when it goes. */
   attachLeavingLayer(el: HTMLElement | null): void;
   /** Every selected topic but the main root goes at once, in one undoable step, and is drawn fading out. */
   deleteWithAnimation(): void;
