@@ -27,7 +27,6 @@ export function CanvasView() {
   const selectedIds = useStore(editor.store, (s) => s.selectedIds);
   const editingId = useStore(editor.store, (s) => s.editingId);
   const dragState = useCanvasState((s) => s.dragState);
-  const leavingIds = useCanvasState((s) => s.leavingIds);
   const enterDelays = useCanvasState((s) => s.enterDelays);
   const layout = useLayout();
   const shownIds = useShownIds();
@@ -40,6 +39,10 @@ export function CanvasView() {
   const covered = useCallback(() => dialogOpen(editor.ui.getState()), [editor]);
   const { isPanning } = usePanZoomGestures(el, editor.view.zoomAt, editor.view.panBy, covered);
   const canvasRef = useRef<HTMLDivElement>(null);
+  const leavingRef = useCallback(
+    (el: HTMLDivElement | null) => editor.canvas.attachLeavingLayer(el),
+    [editor],
+  );
 
   // The view moves the canvas as one composited transform, written here rather than by a redraw.
   useLayoutEffect(() => {
@@ -85,6 +88,8 @@ export function CanvasView() {
     >
       <div className="qv-canvas" ref={canvasRef}>
         <MemoConnectorLayer connectors={connectors} layout={layout} />
+        {/* What has just left the map, fading under the boxes that stay; its copies are no topics. */}
+        <div className="qv-leaving" ref={leavingRef} aria-hidden="true" inert />
         <MemoNodeLayer
           ids={renderedIds}
           nodes={doc.nodes}
@@ -93,7 +98,6 @@ export function CanvasView() {
           editingId={editingId}
           dragOverId={dragState?.overId ?? null}
           draggingId={dragState?.nodeId ?? null}
-          leavingIds={leavingIds}
           enterDelays={enterDelays}
           hitSet={hitSet}
           currentHitId={currentHitId}

@@ -67,27 +67,32 @@ describe('canvas drag', () => {
 });
 
 describe('leave animation', () => {
-  it('fades a deleted branch, removes it in one step and brings it all back with one undo', async () => {
-    const { page } = await session.start();
-    const before = await boxCount(page);
+  it('removes a deleted branch in one step, draws its boxes fading, and brings it all back with one undo', async () => {
+    const { page } = await session.start({ reducedMotion: 'no-preference' });
+    const topics = () => page.locator('.qv-canvas > .qv-node').count();
+    const before = await topics();
     await topic(page, 'Product Planning').click();
-    // Counted as the classes change: on a busy machine the fade may be over before a later look.
+    // Seen as the fading copies come: on a busy machine the fade may be over before a later look.
     await page.evaluate(() => {
-      const seen = window as unknown as { mostLeaving: number };
+      const seen = window as unknown as { mostLeaving: number; leaveAnimation: string };
       seen.mostLeaving = 0;
       new MutationObserver(() => {
-        const leaving = document.querySelectorAll('.qv-node.is-leaving').length;
-        seen.mostLeaving = Math.max(seen.mostLeaving, leaving);
-      }).observe(document.body, { subtree: true, attributes: true, attributeFilter: ['class'] });
+        const leaving = document.querySelectorAll<HTMLElement>('.qv-leaving .qv-node.is-leaving');
+        seen.mostLeaving = Math.max(seen.mostLeaving, leaving.length);
+        if (leaving.length > 0) seen.leaveAnimation = getComputedStyle(leaving[0]).animationName;
+      }).observe(document.querySelector('.qv-leaving')!, { childList: true, subtree: true });
     });
     await page.keyboard.press('Delete');
-    await expect.poll(() => boxCount(page)).toBe(before - 8);
-    // The branch and its seven descendants faded before they went.
-    const mostLeaving = await page.evaluate(() => (window as unknown as { mostLeaving: number }).mostLeaving);
-    expect(mostLeaving).toBe(8);
-    expect(await page.locator('.qv-node.is-leaving').count()).toBe(0);
+    await expect.poll(() => topics()).toBe(before - 8);
+    // The branch and its seven descendants are drawn fading where they stood, then the picture goes.
+    const seen = await page.evaluate(() => {
+      const { mostLeaving, leaveAnimation } = window as unknown as Record<string, unknown>;
+      return { mostLeaving, leaveAnimation };
+    });
+    expect(seen).toMatchObject({ mostLeaving: 8, leaveAnimation: 'qv-node-leave' });
+    await expect.poll(() => page.locator('.qv-leaving').evaluate((el) => el.childElementCount)).toBe(0);
     await page.keyboard.press('Control+z');
-    await expect.poll(() => boxCount(page)).toBe(before);
+    await expect.poll(() => topics()).toBe(before);
   });
 
   it('keeps the main root when it is deleted along with other topics', async () => {

@@ -4,6 +4,7 @@ import { createDocStore, type MapDocument } from '../../model';
 import { createCanvasStore } from '../editor/canvasStore';
 import { globalTimers } from '../editor/timers';
 import { staggerIdsOf } from './enterDelays';
+import type { LeavingPicture } from './leavingPicture';
 import { TopicAnimations } from './topicAnimations';
 
 // root{a{a1{a11}, a2}, b}
@@ -19,19 +20,27 @@ function tree(extra: Partial<Record<string, Partial<TopicSpec>>> = {}): MapDocum
   return buildMap(topics.map((t) => ({ ...t, ...extra[t.id] })));
 }
 
-/** The animations on a real store and canvas state. */
+/** The animations on a real store and canvas state; the picture records what it was asked to show. */
 function setup(doc: MapDocument, selected: string[] = []) {
   const store = createDocStore(doc);
   store.getState().selectMany(selected);
   const canvas = createCanvasStore();
-  const anim = new TopicAnimations({ store, timers: globalTimers }, canvas);
+  const pictured: string[][] = [];
+  let disposed = false;
+  const picture: LeavingPicture = {
+    show: (_doc, ids) => pictured.push([...ids].sort()),
+    dispose: () => (disposed = true),
+  };
+  const anim = new TopicAnimations({ store, timers: globalTimers }, canvas, picture);
   return {
     store,
     anim,
-    leaving: () => [...canvas.getState().leavingIds].sort(),
+    pictured,
+    disposed: () => disposed,
     delays: () => Object.fromEntries(canvas.getState().enterDelays),
     topics: () => Object.keys(store.getState().doc.nodes).sort(),
     steps: () => store.getState().history.undo.map((entry) => entry.kind),
+    selected: () => [...store.getState().selectedIds],
     collapsed: (id: string) => store.getState().doc.nodes[id].collapsed === true,
   };
 }
@@ -40,23 +49,25 @@ describe('TopicAnimations', () => {
   beforeEach(() => vi.useFakeTimers());
   afterEach(() => vi.useRealTimers());
 
-  it('a delete fades the topic with its three descendants, then removes them in one step', () => {
+  it('a delete removes the topic with its three descendants at once, in one step, and pictures all four', () => {
     const f = setup(tree(), ['a']);
     f.anim.deleteWithAnimation();
-    expect(f.leaving()).toEqual(['a', 'a1', 'a11', 'a2']);
-    vi.advanceTimersByTime(209);
-    expect(f.steps()).toEqual([]);
-    vi.advanceTimersByTime(1);
     expect(f.steps()).toEqual(['remove']);
-    expect(f.leaving()).toEqual([]);
     expect(f.topics()).toEqual(['b', 'root']);
+    expect(f.pictured).toEqual([['a', 'a1', 'a11', 'a2']]);
+    expect(f.selected()).toEqual(['root']);
+    // No timer touches the map, the selection or the history afterwards.
+    f.store.getState().undo();
+    vi.advanceTimersByTime(1000);
+    expect(f.topics()).toEqual(['a', 'a1', 'a11', 'a2', 'b', 'root']);
+    expect(f.store.getState().history.redo.map((entry) => entry.kind)).toEqual(['remove']);
+    expect(f.selected()).toEqual(['root']);
   });
 
   it('a delete keeps the main root out and skips ids no longer in the document', () => {
     const f = setup(tree(), ['root', 'b', 'ghost', 'a2']);
     f.anim.deleteWithAnimation();
-    expect(f.leaving()).toEqual(['a2', 'b']);
-    vi.advanceTimersByTime(210);
+    expect(f.pictured).toEqual([['a2', 'b']]);
     expect(f.steps()).toEqual(['remove']);
     expect(f.topics()).toEqual(['a', 'a1', 'a11', 'root']);
   });
@@ -66,38 +77,35 @@ describe('TopicAnimations', () => {
     f.anim.deleteWithAnimation();
     vi.advanceTimersByTime(500);
     expect(f.steps()).toEqual([]);
-    expect(f.leaving()).toEqual([]);
+    expect(f.pictured).toEqual([]);
   });
 
-  it('repeated presses during the fade remove once; topics removed meanwhile are not removed again', () => {
-    const f = setup(tree(), ['b']);
+  it('a second press acts on what the first left selected, however soon it comes', () => {
+    const f = setup(tree(), ['a11']);
     f.anim.deleteWithAnimation();
-    vi.advanceTimersByTime(100);
+    vi.advanceTimersByTime(30);
     f.anim.deleteWithAnimation();
-    vi.advanceTimersByTime(110);
-    expect(f.steps()).toEqual(['remove']);
-    expect(f.leaving()).toEqual(['b']);
-    vi.advanceTimersByTime(100);
-    expect(f.steps()).toEqual(['remove']);
-    expect(f.leaving()).toEqual([]);
+    expect(f.steps()).toEqual(['remove', 'remove']);
+    expect(f.topics()).toEqual(['a', 'a2', 'b', 'root']);
+    expect(f.selected()).toEqual(['a']);
   });
 
-  it('collapsing fades the descendants first, then toggles if still expanded', () => {
+  it('collapsing pictures the descendants and collapses at once; a toggle or an undo right after opens it', () => {
     const f = setup(tree());
     f.anim.toggleCollapseAnimated('a');
-    expect(f.leaving()).toEqual(['a1', 'a11', 'a2']);
-    expect(f.collapsed('a')).toBe(false);
-    vi.advanceTimersByTime(210);
     expect(f.collapsed('a')).toBe(true);
-    expect(f.leaving()).toEqual([]);
+    expect(f.pictured).toEqual([['a1', 'a11', 'a2']]);
 
-    // Collapsed by someone else during the fade: the timer leaves it alone.
-    f.store.getState().toggleCollapse('a');
+    vi.advanceTimersByTime(30);
     f.anim.toggleCollapseAnimated('a');
-    f.store.getState().toggleCollapse('a');
-    vi.advanceTimersByTime(210);
-    expect(f.collapsed('a')).toBe(true);
-    expect(f.steps()).toEqual(['collapse', 'collapse', 'collapse']);
+    vi.advanceTimersByTime(1000);
+    expect(f.collapsed('a')).toBe(false);
+
+    f.anim.toggleCollapseAnimated('a');
+    f.store.getState().undo();
+    vi.advanceTimersByTime(1000);
+    expect(f.collapsed('a')).toBe(false);
+    expect(f.steps()).toEqual(['collapse', 'collapse']);
   });
 
   it('a leaf flips at once; an unknown topic does nothing', () => {
@@ -106,7 +114,7 @@ describe('TopicAnimations', () => {
     f.anim.toggleCollapseAnimated('nope');
     expect(f.steps()).toEqual(['collapse']);
     expect(f.collapsed('b')).toBe(true);
-    expect(f.leaving()).toEqual([]);
+    expect(f.pictured).toEqual([]);
   });
 
   it('expanding fans in by level and clears the delays 280 ms after the largest', () => {
@@ -153,14 +161,13 @@ describe('TopicAnimations', () => {
     expect(f.delays()).toEqual({});
   });
 
-  it('dispose cancels every pending timer', () => {
-    const f = setup(tree(), ['a']);
-    f.anim.deleteWithAnimation();
+  it('dispose cancels the pending clearing of delays and ends the picture', () => {
+    const f = setup(tree());
     f.anim.stagger(['x']);
     f.anim.dispose();
     vi.advanceTimersByTime(1000);
-    expect(f.steps()).toEqual([]);
     expect(f.delays()).toEqual({ x: 0 });
+    expect(f.disposed()).toBe(true);
   });
 
   it('ends on cyclic and shared children and on a topic without children, fading each topic once', () => {
@@ -170,8 +177,7 @@ describe('TopicAnimations', () => {
     delete (doc.nodes.a2 as { children?: string[] }).children;
     const f = setup(doc, ['a']);
     f.anim.deleteWithAnimation();
-    expect(f.leaving()).toEqual(['a', 'a1', 'a11', 'a2']);
-    vi.advanceTimersByTime(210);
+    expect(f.pictured).toEqual([['a', 'a1', 'a11', 'a2']]);
     expect(f.topics()).toEqual(['b', 'root']);
 
     const g = setup(doc);
@@ -198,8 +204,7 @@ describe('TopicAnimations', () => {
       doc.nodes.a11.children = ['a'];
       const f = setup(doc, ['a1']);
       f.anim.deleteWithAnimation();
-      expect(f.leaving()).toEqual(['a1', 'a11']);
-      vi.advanceTimersByTime(210);
+      expect(f.pictured).toEqual([['a1', 'a11']]);
       expect(f.topics()).toEqual(mainRoot === 'root' ? ['a', 'a2', 'b', 'root'] : ['a', 'a2']);
       expect([...f.store.getState().selectedIds]).toEqual(['a']);
       expect(f.store.getState().doc.nodes.a.children).toEqual(['a2']);

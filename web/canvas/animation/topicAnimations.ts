@@ -1,9 +1,8 @@
 import type { Editor } from '../editor/editor';
 import type { CanvasStore } from '../editor/canvasStore';
 import { AI_STAGGER_STEP_MS, ENTER_DELAYS_KEPT_MS, fanInDelays, staggerDelays } from './enterDelays';
+import type { LeavingPicture } from './leavingPicture';
 import { childrenOf, collectSubtree, nodeOf, type MapDocument } from '../../model';
-
-export const LEAVE_ANIMATION_MS = 210;
 
 /** The topics below the start ids, start ids included, each once; ids in `skip` are left out. */
 function subtreeIds(doc: MapDocument, startIds: readonly string[], skip: ReadonlySet<string>): string[] {
@@ -13,67 +12,46 @@ function subtreeIds(doc: MapDocument, startIds: readonly string[], skip: Readonl
 }
 
 /**
- * Leave animations before deletes and collapses, and fade-in delays after expansions and assistant additions,
- * published on the canvas state. The timers read the store when they fire, so they act only on what is
- * still there.
+ * Deletes and collapses that fade out, and fade-in delays after expansions and assistant additions. A delete
+ * or collapse changes the map at once, as one undoable step: what leaves is only drawn fading, from a
+ * picture taken just before, so every key after it acts on the map as it now is.
  */
 export class TopicAnimations {
-  /** How many running leave animations hold each id, so overlapping ones do not cut each other short. */
-  private leaving = new Map<string, number>();
-  private leaveTimers = new Set<unknown>();
   private enterDelays = new Map<string, number>();
   private enterResetTimer: unknown = null;
 
   constructor(
     private readonly editor: Pick<Editor, 'store' | 'timers'>,
     private readonly canvas: CanvasStore,
+    private readonly picture: LeavingPicture,
   ) {}
 
   private get timers() {
     return this.editor.timers;
   }
 
-  private doc() {
-    return this.editor.store.getState().doc;
-  }
-
   deleteWithAnimation(): void {
-    const doc = this.doc();
-    const ids = [...this.editor.store.getState().selectedIds].filter(
-      (id) => id !== doc.rootId && Object.hasOwn(doc.nodes, id),
-    );
+    const state = this.editor.store.getState();
+    const { doc } = state;
+    const ids = [...state.selectedIds].filter((id) => id !== doc.rootId && Object.hasOwn(doc.nodes, id));
     if (ids.length === 0) return;
-    const fading = subtreeIds(doc, ids, new Set([doc.rootId]));
-    this.afterLeave(fading, () => {
-      const now = this.doc();
-      const survivors = ids.filter((id) => Object.hasOwn(now.nodes, id));
-      if (survivors.length === 0) return;
-      const store = this.editor.store.getState();
-      store.selectMany(survivors);
-      store.remove();
-    });
+    this.picture.show(doc, subtreeIds(doc, ids, new Set([doc.rootId])));
+    state.remove();
   }
 
   toggleCollapseAnimated(id: string): void {
-    const doc = this.doc();
+    const state = this.editor.store.getState();
+    const { doc } = state;
     const node = nodeOf(doc, id);
     if (!node) return;
-    const { nodes } = doc;
     if (node.collapsed) {
-      const delays = fanInDelays(nodes, id);
+      const delays = fanInDelays(doc.nodes, id);
       this.addEnterDelays(delays, ENTER_DELAYS_KEPT_MS + Math.max(0, ...delays.values()));
-      this.editor.store.getState().toggleCollapse(id);
-      return;
+    } else {
+      const descendants = subtreeIds(doc, childrenOf(node), new Set([id]));
+      if (descendants.length > 0) this.picture.show(doc, descendants);
     }
-    const descendants = subtreeIds(doc, childrenOf(node), new Set([id]));
-    if (descendants.length === 0) {
-      this.editor.store.getState().toggleCollapse(id);
-      return;
-    }
-    this.afterLeave(descendants, () => {
-      const now = this.doc().nodes;
-      if (Object.hasOwn(now, id) && !now[id].collapsed) this.editor.store.getState().toggleCollapse(id);
-    });
+    state.toggleCollapse(id);
   }
 
   stagger(ids: readonly string[]): void {
@@ -82,33 +60,9 @@ export class TopicAnimations {
   }
 
   dispose(): void {
-    for (const timer of this.leaveTimers) this.timers.clearTimeout(timer);
-    this.leaveTimers.clear();
+    this.picture.dispose();
     if (this.enterResetTimer !== null) this.timers.clearTimeout(this.enterResetTimer);
     this.enterResetTimer = null;
-  }
-
-  private afterLeave(ids: readonly string[], then: () => void): void {
-    for (const id of ids) this.leaving.set(id, (this.leaving.get(id) ?? 0) + 1);
-    this.publishLeaving();
-    const timer = this.timers.setTimeout(() => {
-      this.leaveTimers.delete(timer);
-      try {
-        then();
-      } finally {
-        for (const id of ids) {
-          const left = (this.leaving.get(id) ?? 1) - 1;
-          if (left > 0) this.leaving.set(id, left);
-          else this.leaving.delete(id);
-        }
-        this.publishLeaving();
-      }
-    }, LEAVE_ANIMATION_MS);
-    this.leaveTimers.add(timer);
-  }
-
-  private publishLeaving(): void {
-    this.canvas.setState({ leavingIds: new Set(this.leaving.keys()) });
   }
 
   /** The reset timer is shared: restarting it moves the clearing of every delay, older ones too. */

@@ -46,7 +46,7 @@ function setup(topics: number, timers: EditorTimers = steppedFrames().timers) {
   const exact = () => {
     const c = state.getState();
     return computeRenderedNodeIds({
-      shownIds: shownIdsFor(store.getState().doc, c.leavingIds),
+      shownIds: shownIdsFor(store.getState().doc),
       layout: layoutFor(store.getState().doc, c.measuredSizes),
       view: c.viewport,
       viewportWidth: W,
@@ -98,7 +98,7 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
   it('below 500 shown topics draws every one with every connector, wherever the view goes', () => {
     const { state, view, store } = setup(497);
     view.panBy(1e6, 1e6);
-    const shown = shownIdsFor(store.getState().doc, state.getState().leavingIds);
+    const shown = shownIdsFor(store.getState().doc);
     expect(state.getState().drawnIds).toBe(shown);
     expect(state.getState().drawnConnectors).toHaveLength(shown.length - 1);
   });
@@ -160,7 +160,7 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     const { state, view, store, exact } = setup(2000);
     view.fitAll();
     view.zoomAt(0, 0, 4);
-    const shown = shownIdsFor(store.getState().doc, state.getState().leavingIds);
+    const shown = shownIdsFor(store.getState().doc);
     const drawn = state.getState().drawnIds;
     expect(drawn.length).toBeLessThan(shown.length / 2);
     const order = new Map(shown.map((id, i) => [id, i]));
@@ -182,9 +182,9 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
       const layout = layoutFor(doc, c.measuredSizes);
       const rect = viewRect(c.viewport, W, H, CULLING_MARGIN_PX + CULLING_BAND_PX);
       return {
-        ids: new Set(new TopicIndex(shownIdsFor(doc, c.leavingIds), layout).idsIn(rect)),
+        ids: new Set(new TopicIndex(shownIdsFor(doc), layout).idsIn(rect)),
         connectors: new ConnectorIndex(connectorWalk(doc, layout)).within(rect),
-        inView: new TopicIndex(shownIdsFor(doc, c.leavingIds), layout).idsIn(viewRect(c.viewport, W, H, 0)),
+        inView: new TopicIndex(shownIdsFor(doc), layout).idsIn(viewRect(c.viewport, W, H, 0)),
       };
     };
     const opened = () => {
@@ -215,7 +215,7 @@ describe('the drawn topics', { timeout: 30_000 }, () => {
     const c = state.getState();
     const layout = layoutFor(store.getState().doc, c.measuredSizes);
     expect(c.viewport).toEqual(fitTo(layout.bbox, { w: W, h: H }));
-    const index = new TopicIndex(shownIdsFor(store.getState().doc, c.leavingIds), layout);
+    const index = new TopicIndex(shownIdsFor(store.getState().doc), layout);
     expect(sets.slice(1)).toEqual([
       index.idsIn(viewRect(c.viewport, W, H, CULLING_MARGIN_PX + CULLING_BAND_PX)),
     ]);

@@ -96,7 +96,7 @@ export function watchDrawnTopics(
     const { doc, editingId } = store.getState();
     const c = canvas.getState();
     const { width: w, height: h } = c.viewportSize;
-    const next = [doc, editingId, c.leavingIds, c.measuredSizes, w, h];
+    const next = [doc, editingId, c.measuredSizes, w, h];
     const same = next.every((value, i) => value === inputs[i]);
     // While batches are outstanding every view change re-culls, so the margin never misses a box.
     const batching = batchFrame !== null;
@@ -119,7 +119,7 @@ export function watchDrawnTopics(
     cancelSettle();
     inputs = next;
 
-    const shown = shownIdsFor(doc, c.leavingIds);
+    const shown = shownIdsFor(doc);
     const layout = layoutFor(doc, c.measuredSizes);
     const connectors = connectorsOf(doc, layout);
     let ids = shown;

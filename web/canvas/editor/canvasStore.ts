@@ -16,8 +16,6 @@ export interface DragState {
 export interface CanvasState {
   viewport: Viewport;
   measuredSizes: MeasuredSizes;
-  /** Topics playing their leave animation. */
-  leavingIds: ReadonlySet<string>;
   /** Topic id -> fade-in delay in milliseconds. */
   enterDelays: ReadonlyMap<string, number>;
   dragState: DragState | null;
@@ -45,7 +43,6 @@ export function createCanvasStore(initial: Partial<CanvasState> = {}): CanvasSto
   return createStore<CanvasState>()(() => ({
     viewport: INITIAL_VIEWPORT,
     measuredSizes: new Map(),
-    leavingIds: new Set(),
     enterDelays: new Map(),
     dragState: null,
     viewportEl: null,

@@ -47,7 +47,9 @@ export interface EditorCanvas {
   observeSize(el: Element, onSize: OnBoxSize): () => void;
   /** The drawn boxes are on the page (called after each drawing of the canvas). */
   drawn(): void;
-  /** Every selected topic but the main root fades out, then goes in one undoable step. */
+  /** The element under the boxes where what just left the map is drawn fading; null when it goes. */
+  attachLeavingLayer(el: HTMLElement | null): void;
+  /** Every selected topic but the main root goes at once, in one undoable step, and is drawn fading out. */
   deleteWithAnimation(): void;
   toggleCollapseAnimated(id: string): void;
   /** Fade-in delays for topics the assistant added, in their order. */

@@ -86,13 +86,11 @@ describe('the editor canvas', () => {
     expect([...store.getState().selectedIds]).toEqual(['a']);
   });
 
-  it('the shown topics follow the leave animation', () => {
+  it('a deleted topic leaves the shown topics with the key, not after its fade', () => {
     const { store, canvas, view } = setup();
     expect(view.shownIds()).toEqual(['r', 'c', 'a']);
     store.getState().select('a');
     canvas.deleteWithAnimation();
-    expect(view.shownIds()).toEqual(['r', 'c', 'a']);
-    vi.advanceTimersByTime(210);
     expect(view.shownIds()).toEqual(['r', 'c']);
   });
 });

@@ -1,4 +1,5 @@
 import type { DocStore } from '../../model';
+import { LeavingLayer } from '../animation/leavingPicture';
 import { TopicAnimations } from '../animation/topicAnimations';
 import { watchDrawnTopics } from '../culling/drawnTopics';
 import { BoxSizeObserver } from '../measuring/boxSizeObserver';
@@ -22,7 +23,8 @@ export function createEditorCanvas(
     timers,
     (id) => layoutFor(store.getState().doc, state.getState().measuredSizes).measurements.get(id),
   );
-  const animations = new TopicAnimations({ store, timers }, state);
+  const leavingLayer = new LeavingLayer(state, timers);
+  const animations = new TopicAnimations({ store, timers }, state, leavingLayer);
   const firstDrawing = new FirstDrawing(state, timers, () => batcher.commitNow());
   const sizes = new BoxSizeObserver(() => firstDrawing.measured());
   const canvas: EditorCanvas = {
@@ -30,6 +32,7 @@ export function createEditorCanvas(
     reportSize: (id, width, height, forced = false) => batcher.report(id, width, height, forced),
     observeSize: (el, onSize) => sizes.observe(el, onSize),
     drawn: () => firstDrawing.drawn(),
+    attachLeavingLayer: leavingLayer.attach,
     deleteWithAnimation: () => animations.deleteWithAnimation(),
     toggleCollapseAnimated: (id) => animations.toggleCollapseAnimated(id),
     stagger: (ids) => animations.stagger(ids),

@@ -14,22 +14,23 @@ import type { EditorView } from './editor';
 import { lastOf } from './lastOf';
 
 const layoutOf = lastOf((doc: MapDocument, measured: MeasuredSizes) => computeLayout(doc, measured));
-const shownOf = lastOf((doc: MapDocument, leaving: ReadonlySet<string>) => visibleNodeIds(doc, leaving));
+let lastShown: { doc: MapDocument; ids: readonly string[] } | null = null;
 
 /** The layout of a document with these sizes; the same object for the same inputs, wherever it is asked. */
 export function layoutFor(doc: MapDocument, measured: MeasuredSizes): LayoutResult {
   return layoutOf(doc, measured);
 }
 
-/** The shown topics of a document with these leaving topics; the same array for the same inputs. */
-export function shownIdsFor(doc: MapDocument, leaving: ReadonlySet<string>): readonly string[] {
-  return shownOf(doc, leaving);
+/** The shown topics of a document; the same array for the same document. */
+export function shownIdsFor(doc: MapDocument): readonly string[] {
+  if (lastShown?.doc !== doc) lastShown = { doc, ids: visibleNodeIds(doc) };
+  return lastShown.ids;
 }
 
 /** The view operations over the document store and the canvas state, read when called. */
 export function createEditorView(store: DocStore, canvas: CanvasStore): EditorView {
   const layout = () => layoutFor(store.getState().doc, canvas.getState().measuredSizes);
-  const shownIds = () => shownIdsFor(store.getState().doc, canvas.getState().leavingIds);
+  const shownIds = () => shownIdsFor(store.getState().doc);
   const size = (): ViewSize => {
     const el = canvas.getState().viewportEl;
     return el ? { w: el.clientWidth, h: el.clientHeight } : { w: window.innerWidth, h: window.innerHeight };

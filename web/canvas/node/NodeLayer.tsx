@@ -11,7 +11,6 @@ export interface NodeLayerProps {
   editingId: string | null;
   dragOverId: string | null;
   draggingId: string | null;
-  leavingIds: ReadonlySet<string>;
   enterDelays: ReadonlyMap<string, number>;
   hitSet: ReadonlySet<string>;
   currentHitId: string | null;
@@ -26,7 +25,7 @@ export interface NodeLayerProps {
 
 /** The drawn topic boxes; a pan or zoom that changes only the view leaves every prop, and so this layer, as it was. */
 function NodeLayer(props: NodeLayerProps) {
-  const { ids, nodes, positions, selectedIds, editingId, leavingIds, enterDelays, hitSet } = props;
+  const { ids, nodes, positions, selectedIds, editingId, enterDelays, hitSet } = props;
   return ids.map((id) => {
     const node = nodes[id];
     const pos = positions.get(id);
@@ -40,7 +39,6 @@ function NodeLayer(props: NodeLayerProps) {
         isEditing={id === editingId}
         isDragOver={props.dragOverId === id}
         isDragging={props.draggingId === id}
-        isLeaving={leavingIds.has(id)}
         enterDelayMs={enterDelays.get(id)}
         isSearchHit={hitSet.has(id)}
         isSearchCurrent={id === props.currentHitId}

@@ -29,7 +29,6 @@ function props(id: string, extra: Partial<NodeViewProps> = {}): NodeViewProps {
     isEditing: false,
     isDragOver: false,
     isDragging: false,
-    isLeaving: false,
     isSearchHit: false,
     isSearchCurrent: false,
     x: 10,

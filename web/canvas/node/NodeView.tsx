@@ -180,7 +180,6 @@ const CONTENT: ReadonlyArray<keyof ContentProps> = [
   'isEditing',
   'isDragOver',
   'isDragging',
-  'isLeaving',
   'isSearchHit',
   'isSearchCurrent',
   'enterDelayMs',

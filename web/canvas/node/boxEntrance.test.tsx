@@ -33,7 +33,6 @@ describe('how a topic box enters', () => {
         isEditing={false}
         isDragOver={false}
         isDragging={false}
-        isLeaving={false}
         isSearchHit={false}
         isSearchCurrent={false}
         x={0}

@@ -15,7 +15,6 @@ const idle: NodeState = {
   isEditing: false,
   isDragOver: false,
   isDragging: false,
-  isLeaving: false,
   isSearchHit: false,
   isSearchCurrent: false,
 };
@@ -50,12 +49,11 @@ describe('nodeClassName', () => {
         isEditing: true,
         isDragOver: true,
         isDragging: true,
-        isLeaving: true,
         isSearchHit: true,
         isSearchCurrent: true,
       },
       undefined,
-      'qv-node is-selected is-editing is-drag-over is-dragging is-leaving is-search-hit is-search-current',
+      'qv-node is-selected is-editing is-drag-over is-dragging is-search-hit is-search-current',
     ],
   ] as const)('%s', (_name, fields, state, color, expected) => {
     expect(nodeClassName({ ...base, ...fields } as MapNode, { ...idle, ...state }, color)).toBe(expected);

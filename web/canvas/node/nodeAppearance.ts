@@ -7,7 +7,6 @@ export interface NodeState {
   isEditing: boolean;
   isDragOver: boolean;
   isDragging: boolean;
-  isLeaving: boolean;
   isSearchHit: boolean;
   isSearchCurrent: boolean;
 }
@@ -23,7 +22,6 @@ export function nodeClassName(node: MapNode, state: NodeState, color: string | u
   add(state.isEditing, 'is-editing');
   add(state.isDragOver, 'is-drag-over');
   add(state.isDragging, 'is-dragging');
-  add(state.isLeaving, 'is-leaving');
   add(!state.isRoot && color, 'is-colored');
   add(node.collapsed, 'is-collapsed');
   const task = typeof node.task === 'object' && node.task !== null ? node.task : undefined;

@@ -19,17 +19,9 @@ describe('visibleNodeIds', () => {
     expect(visibleNodeIds(doc)).toEqual(['F2', 'F1', 'f', 'r', 'b', 'a', 'a2', 'a1']);
   });
 
-  it('hides what lies under a collapsed topic and appends the live leaving topics', () => {
+  it('hides what lies under a collapsed topic', () => {
     const collapsed = { ...doc, nodes: { ...doc.nodes, a: { ...doc.nodes.a, collapsed: true } } };
-    expect(visibleNodeIds(collapsed, new Set(['a1', 'gone', 'b']))).toEqual([
-      'F2',
-      'F1',
-      'f',
-      'r',
-      'b',
-      'a',
-      'a1',
-    ]);
+    expect(visibleNodeIds(collapsed)).toEqual(['F2', 'F1', 'f', 'r', 'b', 'a']);
   });
 
   it('ends on cycles, shared and dangling children', () => {

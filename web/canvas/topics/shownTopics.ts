@@ -14,9 +14,9 @@ function floatingRoots(doc: MapDocument): string[] {
 
 /**
  * The shown topics in drawing order: a stack walk, so the last floating tree comes first and the main
- * tree last, each with its last child first; then the topics still playing their leave animation.
+ * tree last, each with its last child first.
  */
-export function visibleNodeIds(doc: MapDocument, leavingIds: ReadonlySet<string> = new Set()): string[] {
+export function visibleNodeIds(doc: MapDocument): string[] {
   const stack = [doc.rootId, ...floatingRoots(doc)];
   const taken = new Set<string>();
   const out: string[] = [];
@@ -27,12 +27,6 @@ export function visibleNodeIds(doc: MapDocument, leavingIds: ReadonlySet<string>
     taken.add(id);
     out.push(id);
     if (!node.collapsed) stack.push(...childrenOf(node));
-  }
-  for (const id of leavingIds) {
-    if (!taken.has(id) && nodeOf(doc, id)) {
-      taken.add(id);
-      out.push(id);
-    }
   }
   return out;
 }

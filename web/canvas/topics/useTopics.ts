@@ -14,8 +14,7 @@ export function useLayout(): LayoutResult {
 
 export function useShownIds(): readonly string[] {
   const doc = useStore(useEditor().store, (s) => s.doc);
-  const leaving = useCanvasState((s) => s.leavingIds);
-  return shownIdsFor(doc, leaving);
+  return shownIdsFor(doc);
 }
 
 /** The shown topics whose boxes are drawn; it changes only when culling draws another set. */

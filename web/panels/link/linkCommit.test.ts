@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { linkToInsert } from './linkCommit';
+import { addressOf, linkToInsert } from './linkCommit';
 
 describe('committing a link', () => {
   it.each([
@@ -24,5 +24,31 @@ describe('committing a link', () => {
     { text: 'x', initial: '', url: 'docs/a.md', link: { text: 'x', url: 'docs/a.md' } },
   ])('text "$text", selected "$initial", url "$url"', ({ text, initial, url, link }) => {
     expect(linkToInsert(text, initial, url)).toEqual(link);
+  });
+});
+
+describe('the address of the URL field', () => {
+  it.each([
+    ['https://example.org/a', 'https://example.org/a'],
+    [' https://https://example.org/a ', 'https://example.org/a'],
+    ['https://http://example.org/a', 'http://example.org/a'],
+    ['https://mailto:someone@example.org', 'mailto:someone@example.org'],
+    ['https://HTTPS://example.org', 'HTTPS://example.org'],
+    // A host with its port is no scheme: the start stays.
+    ['https://localhost:8080/a', 'https://localhost:8080/a'],
+    ['https://example.org:8443', 'https://example.org:8443'],
+    ['https://example.org/a:b', 'https://example.org/a:b'],
+    ['https://', 'https://'],
+    ['http://https://example.org', 'http://https://example.org'],
+  ])('%j is %j', (field, address) => {
+    expect(addressOf(field)).toBe(address);
+  });
+
+  it('gives the link its own address, also as its text', () => {
+    expect(linkToInsert('', '', 'https://https://example.org/a')).toEqual({
+      text: 'https://example.org/a',
+      url: 'https://example.org/a',
+    });
+    expect(linkToInsert('x', '', 'https://https://')).toEqual(null);
   });
 });

@@ -99,6 +99,8 @@ export const deleteCommand = onPrimary(
     id: 'delete',
     title: 'shortcuts.deleteNode',
     keys: [{ key: 'Delete' }, { key: 'Backspace' }],
+    // A held key removes the selection once; each further press removes what is selected then.
+    repeats: false,
     help: { group: 'node', order: 6 },
   },
   (editor) => editor.canvas.deleteWithAnimation(),

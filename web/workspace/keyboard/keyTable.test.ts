@@ -81,10 +81,11 @@ describe('key table by target kind', () => {
     ['Ctrl+Alt+j', '-', '-', '-'],
     ['Ctrl+Alt+t', 'new-tab!', 'new-tab!', 'new-tab!'],
     ['Ctrl+Alt+w', 'close-tab!', 'close-tab!', 'close-tab!'],
-    // A held key repeats its row, but one press closes one tab.
+    // A held key repeats its row, but one press closes one tab and removes the selection once.
     ['Held+Ctrl+Alt+t', 'new-tab!', 'new-tab!', 'new-tab!'],
     ['Held+Ctrl+Alt+w', '-', '-', '-'],
-    ['Held+Delete', 'delete!', '-', '-'],
+    ['Held+Delete', '-', '-', '-'],
+    ['Held+Backspace', '-', '-', '-'],
     ['Held+ArrowLeft', 'nav-left!', '-', '-'],
     ['Ctrl+a', 'select-all!', '-', '-'],
     ['Ctrl+z', 'undo!', '-', '-'],
@@ -300,9 +301,9 @@ describe('key table rows that read the state', () => {
     editor.store.getState().select('b');
     press(editor, 'F2');
     expect(editor.store.getState().editingId).toBe('b');
-    // b has a child by now: it fades before b collapses.
+    // b has a child by now: it collapses at once.
     press(editor, 'Ctrl+.');
-    expect([...editor.canvas.state.getState().leavingIds]).toEqual(b().children);
+    expect(b().collapsed).toBe(true);
     press(editor, 'Ctrl+Shift+M');
     expect(editor.ui.getState().noteNodeId).toBe('b');
     editor.store.getState().selectMany(['a', 'b']);
