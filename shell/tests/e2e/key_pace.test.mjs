@@ -6,7 +6,7 @@ import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { Shell, answerFileChooser, keys, waitFor, windowsNamed, xdotool } from './driver.mjs';
+import { Shell, keys, waitFor, xdotool } from './driver.mjs';
 import { noisyPng } from './pictures.mjs';
 
 const FAST_MS = 30;
@@ -181,18 +181,7 @@ function photoMap(id, photos) {
 }
 
 async function openFromDisk(path, title) {
-  await shell.exec(
-    "setTimeout(() => document.querySelector('.qv-open-menu > button').click(), 50); return true;",
-  );
-  await waitFor('the Open menu', () =>
-    shell.exec("return !!document.querySelector('.qv-open-menu__primary')"),
-  );
-  await shell.exec(
-    "setTimeout(() => document.querySelector('.qv-open-menu__primary').click(), 50); return true;",
-  );
-  await waitFor('the "Open" dialog', () => windowsNamed('Open')[0]);
-  await sleep(1000);
-  await answerFileChooser('Open', path);
+  await shell.openFromDisk(path);
   await waitFor(
     `the map "${title}"`,
     () =>
