@@ -6,6 +6,7 @@ import { nodeOf } from '../../model';
 import type { DocActions } from '../../model';
 import type { MapDocument, MapNode, NodeImage, TaskPriority } from '../../model/types';
 import { IconPicker } from '../icons/IconPicker';
+import { composingField } from '../shared/composingField';
 import { useFieldDraft } from '../shared/useFieldDraft';
 import { ImageWidthField } from './ImageWidthField';
 import { InspectorSection } from './InspectorSection';
@@ -110,12 +111,7 @@ function InspectedTopic({ doc, id, node, actions, onPickImage, onClose }: Inspec
         <textarea
           className="qv-inspector__textarea qv-text-field"
           rows={2}
-          value={text.value}
-          onChange={(e) => {
-            text.type(e.target.value);
-            actions.rename(id, e.target.value);
-          }}
-          onBlur={text.release}
+          {...composingField(text, (value) => actions.rename(id, value))}
         />
       </InspectorSection>
 
@@ -286,12 +282,7 @@ function InspectedTopic({ doc, id, node, actions, onPickImage, onClose }: Inspec
           className="qv-inspector__textarea qv-text-field"
           rows={6}
           placeholder={t('inspector.notePlaceholder')}
-          value={note.value}
-          onChange={(e) => {
-            note.type(e.target.value);
-            actions.setNote(id, e.target.value);
-          }}
-          onBlur={note.release}
+          {...composingField(note, (value) => actions.setNote(id, value))}
         />
       </InspectorSection>
     </aside>
