@@ -108,18 +108,19 @@ function topicOfRow(n) {
   );
 }
 
-const undoEmpty = () => shell.exec(`return document.querySelector('[aria-label="Undo (Ctrl+Z)"]').disabled`);
+// Picks the row's topic in the outline, then opens its field with the key.
+const fromRow = (key) => async (_id, row) => {
+  await click(rowOf(row));
+  xdotool('key', key);
+  await sleep(500);
+};
 
 // Each row: where the letters go, how the field is left, and what is stored then.
 const cases = [
   {
     name: 'the note popover: a shown composition is saved by "Done"',
     row: 3,
-    open: async () => {
-      await click(rowOf(3));
-      xdotool('key', 'ctrl+shift+m');
-      await sleep(500);
-    },
+    open: fromRow('ctrl+shift+m'),
     letters: 'beizhu',
     leave: () => click('.qv-note-popover .qv-btn-ghost'),
     expect: (before) => ({ text: before.text, note: '备注' }),
@@ -127,11 +128,7 @@ const cases = [
   {
     name: 'the note popover: Escape cancels the composition and "Done" then saves nothing',
     row: 4,
-    open: async () => {
-      await click(rowOf(4));
-      xdotool('key', 'ctrl+shift+m');
-      await sleep(500);
-    },
+    open: fromRow('ctrl+shift+m'),
     letters: 'beizhu',
     leave: async () => {
       xdotool('key', 'Escape');
@@ -151,11 +148,7 @@ const cases = [
   {
     name: "the outline's rename field: a shown composition is kept by a click on the canvas",
     row: 6,
-    open: async () => {
-      await click(rowOf(6));
-      xdotool('key', 'F2');
-      await sleep(300);
-    },
+    open: fromRow('F2'),
     letters: 'shijie',
     // The press on the canvas leaves the field open; the composition stays in it, and leaving stores it.
     leave: async () => {
@@ -170,7 +163,7 @@ const cases = [
 for (const c of cases) {
   test(c.name, async () => {
     const before = await topicOfRow(c.row);
-    await c.open(before.id);
+    await c.open(before.id, c.row);
     await type(c.letters);
     await c.leave();
     await sleep(300);
