@@ -108,6 +108,13 @@ function topicOfRow(n) {
   );
 }
 
+async function openInspector() {
+  const shown = await shell.exec(
+    `return document.querySelector('[aria-label="Node properties"]').classList.contains('is-active')`,
+  );
+  if (!shown) await click('[aria-label="Node properties"]');
+}
+
 // Picks the row's topic in the outline, then opens its field with the key.
 const fromRow = (key) => async (_id, row) => {
   await click(rowOf(row));
@@ -158,6 +165,19 @@ const cases = [
     },
     expect: (before) => ({ ...before, text: '世界' }),
   },
+  {
+    name: "the inspector's text field: a shown composition is kept by a click on the canvas",
+    row: 8,
+    open: async (_id, row) => {
+      await openInspector();
+      await click(rowOf(row));
+      await click('.qv-inspector__textarea[rows="2"]');
+      xdotool('key', 'End');
+    },
+    letters: 'shijie',
+    leave: () => click('.qv-viewport', 0.9, 0.85),
+    expect: (before) => ({ ...before, text: `${before.text}世界` }),
+  },
 ];
 
 for (const c of cases) {
@@ -177,7 +197,7 @@ for (const c of cases) {
 // The inspector writes as the user types, but not the steps of a composition: its text is stored once,
 // at its end, and a cancelled one is no change at all.
 test("the inspector's fields store a committed composition once and a cancelled one not at all", async () => {
-  await click('[aria-label="Node properties"]');
+  await openInspector();
   await click(rowOf(7));
   const before = await topicOfRow(7);
   await click('.qv-inspector__textarea[rows="2"]');
