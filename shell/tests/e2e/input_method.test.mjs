@@ -103,7 +103,8 @@ function topicOfRow(n) {
     `const id = document.querySelector(arguments[0]).getAttribute('data-row-id');
      const box = document.querySelector('.qv-node[data-node-id="' + id + '"]');
      return { id, text: box.querySelector('.qv-node__text').textContent,
-       note: box.querySelector('.qv-node__note')?.title ?? null };`,
+       note: box.querySelector('.qv-node__note')?.title ?? null,
+       link: box.querySelector('.qv-node__text a')?.getAttribute('href') ?? null };`,
     rowOf(n),
   );
 }
@@ -130,7 +131,7 @@ const cases = [
     open: fromRow('ctrl+shift+m'),
     letters: 'beizhu',
     leave: () => click('.qv-note-popover .qv-btn-ghost'),
-    expect: (before) => ({ text: before.text, note: '备注' }),
+    expect: (before) => ({ ...before, note: '备注' }),
   },
   {
     name: 'the note popover: Escape cancels the composition and "Done" then saves nothing',
@@ -164,6 +165,23 @@ const cases = [
       await click(rowOf(2));
     },
     expect: (before) => ({ ...before, text: '世界' }),
+  },
+  {
+    name: 'the link editor: a shown composition in the text field is inserted by "Insert"',
+    row: 10,
+    open: async (id) => {
+      await click(`.qv-node[data-node-id="${id}"] .qv-node__text`, 0.5, 0.5, 2);
+      xdotool('key', 'ctrl+k');
+      await sleep(400);
+      await shell.exec(`const url = document.querySelector('.qv-link-editor__input');
+        Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(url, 'https://example.org/');
+        url.dispatchEvent(new Event('input', { bubbles: true }));`);
+      xdotool('key', 'Tab');
+      await sleep(200);
+    },
+    letters: 'shijie',
+    leave: () => click('.qv-link-editor .qv-btn-primary'),
+    expect: (before) => ({ ...before, text: '世界', link: 'https://example.org/' }),
   },
   {
     name: "the inspector's text field: a shown composition is kept by a click on the canvas",
