@@ -196,19 +196,32 @@ const cases = [
     leave: () => click('.qv-viewport', 0.9, 0.85),
     expect: (before) => ({ ...before, text: `${before.text}世界` }),
   },
+  {
+    name: "a tab's title field: a shown composition is kept by a click on the canvas",
+    read: () =>
+      shell.exec("return { title: document.querySelector('.qv-tab.is-active').getAttribute('title') }"),
+    open: async () => {
+      await click('.qv-tab.is-active', 0.3, 0.5, 2);
+      await sleep(200);
+    },
+    letters: 'shijie',
+    leave: async () => {
+      await click('.qv-viewport', 0.9, 0.85);
+      await click(rowOf(2));
+    },
+    expect: () => ({ title: '世界' }),
+  },
 ];
 
 for (const c of cases) {
   test(c.name, async () => {
-    const before = await topicOfRow(c.row);
+    const read = c.read ?? (() => topicOfRow(c.row));
+    const before = await read();
     await c.open(before.id, c.row);
     await type(c.letters);
     await c.leave();
     await sleep(300);
-    const { id, ...stored } = await topicOfRow(c.row);
-    const { id: _, ...was } = before;
-    assert.equal(id, before.id);
-    assert.deepEqual(stored, c.expect(was));
+    assert.deepEqual(await read(), c.expect(before));
   });
 }
 
