@@ -6,6 +6,7 @@ import type { MapNode } from '../../model/types';
 import { commandById } from '../editor/command';
 import { keyName } from '../keys/keyName';
 import { useEditor } from '../editor/EditorContext';
+import { shownContent } from '../editor/shownComposition';
 import { htmlToInline, inlineToHtml, wrapSelection } from '../markup';
 import { fieldContent, type FieldContent } from './nodeAppearance';
 import { insertWhenPasteLeftUndone } from './pasteLeftUndone';
@@ -54,7 +55,7 @@ export function useTopicTextEditor(
     edited.current = null;
     // What was typed is rewritten from the stored text once the edit is over.
     written.current = null;
-    store.getState().rename(id, htmlToInline(field.innerHTML).trim());
+    store.getState().rename(id, htmlToInline(shownContent(field)).trim());
     // Another topic may have taken over the edit meanwhile; only this topic's edit ends here.
     if (store.getState().editingId === id) store.getState().endEdit();
   }, [id, store]);

@@ -6,6 +6,7 @@ import { nodeOf } from '../../model';
 import type { DocActions } from '../../model';
 import type { MapDocument, MapNode, NodeImage, TaskPriority } from '../../model/types';
 import { IconPicker } from '../icons/IconPicker';
+import { useComposingField } from '../shared/composingField';
 import { useFieldDraft } from '../shared/useFieldDraft';
 import { ImageWidthField } from './ImageWidthField';
 import { InspectorSection } from './InspectorSection';
@@ -60,6 +61,8 @@ function InspectedTopic({ doc, id, node, actions, onPickImage, onClose }: Inspec
   // Each field shows the topic's value until the user types, then what is typed until the field is left.
   const text = useFieldDraft(typeof node.text === 'string' ? node.text : '');
   const note = useFieldDraft(typeof node.note === 'string' ? node.note : '');
+  const textField = useComposingField(text, (value) => actions.rename(id, value));
+  const noteField = useComposingField(note, (value) => actions.setNote(id, value));
   const [pickerOpen, setPickerOpen] = useState(false);
   const [iconButton, setIconButton] = useState<HTMLButtonElement | null>(null);
 
@@ -107,16 +110,7 @@ function InspectedTopic({ doc, id, node, actions, onPickImage, onClose }: Inspec
       </div>
 
       <InspectorSection title={t('inspector.text')}>
-        <textarea
-          className="qv-inspector__textarea qv-text-field"
-          rows={2}
-          value={text.value}
-          onChange={(e) => {
-            text.type(e.target.value);
-            actions.rename(id, e.target.value);
-          }}
-          onBlur={text.release}
-        />
+        <textarea className="qv-inspector__textarea qv-text-field" rows={2} {...textField} />
       </InspectorSection>
 
       <InspectorSection title={t('inspector.icon')}>
@@ -286,12 +280,7 @@ function InspectedTopic({ doc, id, node, actions, onPickImage, onClose }: Inspec
           className="qv-inspector__textarea qv-text-field"
           rows={6}
           placeholder={t('inspector.notePlaceholder')}
-          value={note.value}
-          onChange={(e) => {
-            note.type(e.target.value);
-            actions.setNote(id, e.target.value);
-          }}
-          onBlur={note.release}
+          {...noteField}
         />
       </InspectorSection>
     </aside>

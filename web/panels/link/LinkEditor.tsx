@@ -2,6 +2,7 @@ import { useEffect, useRef, useState } from 'react';
 import type { KeyboardEvent } from 'react';
 import { FloatingDialog } from '../../canvas/dialog/FloatingDialog';
 import { isFocusTab } from '../../canvas/dialog/useDialogFocus';
+import { shownContent } from '../../canvas/editor/shownComposition';
 import { useI18n } from '../../i18n';
 import { isComposingKey } from '../shared/composition';
 import type { Position } from '../shared/placement';
@@ -30,6 +31,7 @@ function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & {
   const [url, setUrl] = useState(LINK_URL_START);
   const [text, setText] = useState(initialText);
   const urlField = useRef<HTMLInputElement>(null);
+  const textField = useRef<HTMLInputElement>(null);
   const box = useRef<HTMLDivElement>(null);
 
   useEffect(() => {
@@ -40,7 +42,9 @@ function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & {
   }, []);
 
   const commit = () => {
-    const link = linkToInsert(text, initialText, url);
+    // What the fields show, with a composition the press on "Insert" dropped.
+    const shown = (field: HTMLInputElement | null, value: string) => (field ? shownContent(field) : value);
+    const link = linkToInsert(shown(textField.current, text), initialText, shown(urlField.current, url));
     if (link) onCommit(link.text, link.url);
     else onClose();
   };
@@ -82,6 +86,7 @@ function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & {
       <label className="qv-link-editor__row">
         <span className="qv-link-editor__label">{t('link.text')}</span>
         <input
+          ref={textField}
           className="qv-link-editor__input qv-text-field"
           placeholder={initialText !== '' ? initialText : t('link.textPlaceholder')}
           spellCheck={false}

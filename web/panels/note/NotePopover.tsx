@@ -2,6 +2,7 @@ import { useEffect, useRef, useState } from 'react';
 import type { KeyboardEvent } from 'react';
 import { FloatingDialog } from '../../canvas/dialog/FloatingDialog';
 import { isFocusTab } from '../../canvas/dialog/useDialogFocus';
+import { droppedComposition } from '../../canvas/editor/shownComposition';
 import { keepTypedInput } from '../../canvas/editor/typedInput';
 import type { Viewport } from '../../canvas/viewport/viewport';
 import { useI18n } from '../../i18n';
@@ -50,6 +51,7 @@ function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClo
   // Until something is typed the area shows the note as stored now, and saving writes nothing.
   const text = useFieldDraft(typeof node?.note === 'string' ? node.note : '');
   const popover = useRef<HTMLDivElement>(null);
+  const area = useRef<HTMLTextAreaElement>(null);
   // Latest values for the listeners and the save on going away.
   const latest = useRef({ typed: text.typed, doc, actions, onClose, finished: false });
   useEffect(() => {
@@ -75,7 +77,9 @@ function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClo
   const finishRef = useRef<(write: boolean) => void>(() => {});
   useEffect(() => {
     const save = () => {
-      const { typed, doc: current, actions: act } = latest.current;
+      const { doc: current, actions: act } = latest.current;
+      const dropped = area.current ? droppedComposition(area.current) : null;
+      const typed = dropped ?? latest.current.typed;
       if (typed === null) return;
       const stored = nodeOf(current, nodeId)?.note;
       const change = noteToSave(typed, typeof stored === 'string' ? stored : undefined);
@@ -142,6 +146,7 @@ function NoteEditor({ nodeId, doc, layout, viewport, containerEl, actions, onClo
         </span>
       </div>
       <textarea
+        ref={area}
         className="qv-note-popover__textarea qv-text-field"
         rows={6}
         placeholder={t('note.placeholder')}

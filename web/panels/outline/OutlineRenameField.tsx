@@ -1,5 +1,6 @@
 import { useEffect, useRef } from 'react';
 import type { KeyboardEvent, SyntheticEvent } from 'react';
+import { shownContent } from '../../canvas/editor/shownComposition';
 import { keyName } from '../../canvas/keys/keyName';
 import { isComposingKey } from '../shared/composition';
 import { useFieldDraft } from '../shared/useFieldDraft';
@@ -64,7 +65,7 @@ export function OutlineRenameField({ id, storedText, handlers }: OutlineRenameFi
       spellCheck={false}
       onChange={(e) => draft.type(e.target.value)}
       onKeyDown={onKeyDown}
-      onBlur={() => {
+      onBlur={(e) => {
         if (closed.current) return;
         if (handlers.holdingFocus()) {
           // The row was moved under the field: take the focus back unless the user gave it elsewhere.
@@ -75,7 +76,7 @@ export function OutlineRenameField({ id, storedText, handlers }: OutlineRenameFi
           return;
         }
         closed.current = true;
-        handlers.commit(id, text);
+        handlers.commit(id, shownContent(e.currentTarget));
       }}
       onClick={stop}
       onDoubleClick={stop}

@@ -1,4 +1,5 @@
 import { useEffect, useRef } from 'react';
+import { shownContent } from '../../canvas/editor/shownComposition';
 
 export interface TabTitleFieldProps {
   initial: string;
@@ -20,7 +21,7 @@ export function TabTitleField({ initial, onCommit, onCancel }: TabTitleFieldProp
   const finish = (commit: boolean) => {
     if (settled.current) return;
     settled.current = true;
-    if (commit) onCommit(ref.current?.value ?? '');
+    if (commit) onCommit(ref.current ? shownContent(ref.current) : '');
     else onCancel();
   };
 
