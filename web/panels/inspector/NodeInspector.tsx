@@ -32,7 +32,7 @@ export interface NodeInspectorProps {
   /** The primary selection, or null. */
   nodeId: string | null;
   actions: InspectorActions;
-  /** The image intake: the chosen image, or nothing when cancelled. */
+  /** Asks the user for an image: the chosen one, or nothing when cancelled. */
   onPickImage: () => Promise<NodeImage | null | undefined>;
   onClose: () => void;
 }

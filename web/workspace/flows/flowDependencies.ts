@@ -1,6 +1,6 @@
 // What the document flows call, handed in when the editor is made, so each flow is a plain, testable function.
-// Parts that arrive later (recent files, snapshots, autosave, importers, exporters, image intake) replace the
-// defaults of `laterSeams` without any change to the flows themselves.
+// The services the flows lean on (recent files, snapshots, autosave, importers, exporters, image picking)
+// replace the defaults of `laterSeams` without any change to the flows themselves.
 import type { ExportKind, ImportFormat } from '../../canvas/editor/editor';
 import type { MessageKey, MessageParams } from '../../i18n';
 import type { DocState, DocStore, MapDocument, NodeImage } from '../../model';
