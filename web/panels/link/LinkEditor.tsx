@@ -1,4 +1,4 @@
-import { useEffect, useLayoutEffect, useRef, useState } from 'react';
+import { useEffect, useRef, useState } from 'react';
 import type { ChangeEvent, KeyboardEvent } from 'react';
 import { FloatingDialog } from '../../canvas/dialog/FloatingDialog';
 import { isFocusTab } from '../../canvas/dialog/useDialogFocus';
@@ -33,8 +33,6 @@ function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & {
   const urlField = useRef<HTMLInputElement>(null);
   const textField = useRef<HTMLInputElement>(null);
   const box = useRef<HTMLDivElement>(null);
-  // Where the caret goes once the field shows an address rewritten from what was typed.
-  const caretAfterRewrite = useRef<number | null>(null);
 
   useEffect(() => {
     const field = urlField.current;
@@ -43,20 +41,17 @@ function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & {
     field.setSelectionRange(field.value.length, field.value.length);
   }, []);
 
-  useLayoutEffect(() => {
-    const caret = caretAfterRewrite.current;
-    caretAfterRewrite.current = null;
-    if (caret !== null) urlField.current?.setSelectionRange(caret, caret);
-  });
-
   // A whole address typed or pasted after the start shows as it will be stored, but not mid-composition.
   const typeUrl = (e: ChangeEvent<HTMLInputElement>) => {
     const field = e.target;
     const rewritten = (e.nativeEvent as InputEvent).isComposing
       ? null
       : fieldWithOwnAddress(field.value, field.selectionStart ?? field.value.length);
-    caretAfterRewrite.current = rewritten?.caret ?? null;
-    setUrl(rewritten?.value ?? field.value);
+    if (rewritten) {
+      field.value = rewritten.value;
+      field.setSelectionRange(rewritten.caret, rewritten.caret);
+    }
+    setUrl(field.value);
   };
 
   const commit = () => {
