@@ -68,3 +68,40 @@ describe("an input method in the inspector's fields", () => {
         expect(await undoButton(page).isDisabled()).toBe(true);
       });
 });
+
+describe("an input method in the assistant's settings", () => {
+  it('stores no step of a composition in the name, endpoint or model field, and a committed one once', async () => {
+    const { page } = await session.start();
+    const cdp = await page.context().newCDPSession(page);
+    await page.keyboard.press('Control+Shift+I');
+    await page.locator('.qv-ai-settings__add').click();
+    const storedProvider = () =>
+      page.evaluate(() => {
+        const stored = JSON.parse(localStorage.getItem('qv_plan:ai:v1') ?? 'null') as {
+          providers: Record<string, unknown>[];
+        } | null;
+        const { label, endpoint, model } = stored?.providers.at(-1) ?? {};
+        return { label, endpoint, model };
+      });
+    for (const [id, key] of [
+      ['qv-ai-name', 'label'],
+      ['qv-ai-endpoint', 'endpoint'],
+      ['qv-ai-model', 'model'],
+    ] as const) {
+      const field = page.locator(`#${id}`);
+      await field.click();
+      await field.press('End');
+      const before = await storedProvider();
+      for (const step of ['s', '三', '世界'])
+        await cdp.send('Input.imeSetComposition', {
+          text: step,
+          selectionStart: step.length,
+          selectionEnd: step.length,
+        });
+      expect(await field.inputValue()).toBe(`${before[key] as string}世界`);
+      expect(await storedProvider()).toEqual(before);
+      await cdp.send('Input.insertText', { text: '世界' });
+      await expect.poll(storedProvider).toEqual({ ...before, [key]: `${before[key] as string}世界` });
+    }
+  });
+});

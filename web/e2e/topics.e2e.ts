@@ -106,6 +106,37 @@ describe('editing in place', () => {
     expect(await topic(page, 'Operations').locator('.qv-node__text').textContent()).toBe('Operations');
   });
 
+  // What is typed or pasted after the field's "https://", the field just before "Insert", and the link.
+  it.each([
+    ['typed', 'https://example.org/a', 'https://example.org/a'],
+    ['typed', 'mailto:me@example.org', 'mailto:me@example.org'],
+    ['typed', 'example.org/a', 'https://example.org/a'],
+    ['typed', 'localhost:8080/', 'https://localhost:8080/'],
+    ['pasted', 'http://example.org/b', 'http://example.org/b'],
+    ['pasted', '  https://spaces.example/  ', 'https://spaces.example/'],
+  ])('shows and stores a link address %s as %j', async (how, entered, address) => {
+    const { page, context } = await session.start();
+    await editTopic(page, 'Operations');
+    await page.keyboard.press('Control+k');
+    const url = page.locator('.qv-link-editor__input').first();
+    await expect.poll(() => url.evaluate((el) => el === document.activeElement)).toBe(true);
+    if (how === 'pasted') {
+      await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+      await page.evaluate((text) => navigator.clipboard.writeText(text), entered);
+      await page.keyboard.press('Control+v');
+    } else {
+      await page.keyboard.type(entered);
+    }
+    expect(await url.inputValue()).toBe(address);
+    await page.getByRole('button', { name: 'Insert' }).click();
+    await expect.poll(() => page.locator('.qv-link-editor').count()).toBe(0);
+    const links = () =>
+      page
+        .locator('.qv-node a[data-link]')
+        .evaluateAll((els) => els.map((el) => [el.textContent, el.getAttribute('href')]));
+    await expect.poll(links).toEqual([['Operations', address]]);
+  });
+
   it('keeps Enter for the input method while it composes, and Shift+Enter in the field', async () => {
     const { page } = await session.start();
     await editTopic(page, 'Operations');

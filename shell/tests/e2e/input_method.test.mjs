@@ -109,6 +109,12 @@ function topicOfRow(n) {
   );
 }
 
+// The name of the provider added last, as the settings store it.
+function newestProviderName() {
+  return shell.exec(`const stored = JSON.parse(localStorage.getItem('qv_plan:ai:v1') ?? 'null');
+    return { name: stored?.providers?.at(-1)?.label ?? null };`);
+}
+
 async function openInspector() {
   const shown = await shell.exec(
     `return document.querySelector('[aria-label="Node properties"]').classList.contains('is-active')`,
@@ -210,6 +216,28 @@ const cases = [
       await click(rowOf(2));
     },
     expect: () => ({ title: '世界' }),
+  },
+  {
+    name: "the assistant's settings: a shown composition in a provider's name is kept by a click on the endpoint field",
+    read: newestProviderName,
+    open: async () => {
+      xdotool('key', 'ctrl+shift+i');
+      await sleep(400);
+      await click('.qv-ai-settings__add');
+      await click('#qv-ai-name');
+      xdotool('key', 'End');
+    },
+    letters: 'ceshi',
+    leave: async () => {
+      assert.deepEqual(await newestProviderName(), { name: 'New Provider' }, 'no step of it is stored');
+      await click('#qv-ai-endpoint');
+      assert.equal(
+        await shell.exec("return document.querySelector('#qv-ai-name').value"),
+        'New Provider测试',
+      );
+      xdotool('key', 'Escape');
+    },
+    expect: () => ({ name: 'New Provider测试' }),
   },
 ];
 

@@ -1,4 +1,6 @@
 import { useI18n } from '../../i18n';
+import { useComposingField } from '../../panels/shared/composingField';
+import { useFieldDraft } from '../../panels/shared/useFieldDraft';
 import { DEFAULT_ENDPOINT, type AiProvider } from '../settings/aiSettings';
 import type { TestState } from './connectionTest';
 import { FormRow } from './FormRow';
@@ -27,15 +29,20 @@ export function ProviderForm({
 }: ProviderFormProps) {
   const { t } = useI18n();
   const running = testState.kind === 'running';
+  // Each field stores as it is typed, but not the steps of an input method's composition.
+  const nameField = useComposingField(useFieldDraft(value.label), (label) => onPatch({ label }));
+  const endpointField = useComposingField(useFieldDraft(value.endpoint ?? ''), (endpoint) =>
+    onPatch(endpointPatch(value, endpoint)),
+  );
+  const modelField = useComposingField(useFieldDraft(value.model ?? ''), (model) => onPatch({ model }));
   return (
     <div className="qv-ai-form">
       <FormRow label={t('aiSettings.nameLabel')} htmlFor="qv-ai-name">
         <input
           id="qv-ai-name"
           className="qv-ai-form__input qv-text-field"
-          value={value.label}
           placeholder={t('aiSettings.namePlaceholder')}
-          onChange={(event) => onPatch({ label: event.target.value })}
+          {...nameField}
         />
       </FormRow>
       <FormRow label={t('aiSettings.typeLabel')}>
@@ -59,10 +66,9 @@ export function ProviderForm({
             <input
               id="qv-ai-endpoint"
               className="qv-ai-form__input qv-text-field"
-              value={value.endpoint ?? ''}
               placeholder={DEFAULT_ENDPOINT}
               spellCheck={false}
-              onChange={(event) => onPatch(endpointPatch(value, event.target.value))}
+              {...endpointField}
             />
           </FormRow>
           <FormRow label="API Key" htmlFor="qv-ai-key">
@@ -77,10 +83,9 @@ export function ProviderForm({
             <input
               id="qv-ai-model"
               className="qv-ai-form__input qv-text-field"
-              value={value.model ?? ''}
               placeholder={MODEL_PLACEHOLDER}
               spellCheck={false}
-              onChange={(event) => onPatch({ model: event.target.value })}
+              {...modelField}
             />
           </FormRow>
         </>

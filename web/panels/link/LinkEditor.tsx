@@ -1,12 +1,12 @@
 import { useEffect, useRef, useState } from 'react';
-import type { KeyboardEvent } from 'react';
+import type { ChangeEvent, KeyboardEvent } from 'react';
 import { FloatingDialog } from '../../canvas/dialog/FloatingDialog';
 import { isFocusTab } from '../../canvas/dialog/useDialogFocus';
 import { shownContent } from '../../canvas/editor/shownComposition';
 import { useI18n } from '../../i18n';
 import { isComposingKey } from '../shared/composition';
 import type { Position } from '../shared/placement';
-import { LINK_URL_START, linkToInsert } from './linkCommit';
+import { fieldWithOwnAddress, LINK_URL_START, linkToInsert } from './linkCommit';
 import './LinkEditor.css';
 
 export interface LinkEditorProps {
@@ -40,6 +40,19 @@ function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & {
     field.focus();
     field.setSelectionRange(field.value.length, field.value.length);
   }, []);
+
+  // A whole address typed or pasted after the start shows as it will be stored, but not mid-composition.
+  const typeUrl = (e: ChangeEvent<HTMLInputElement>) => {
+    const field = e.target;
+    const rewritten = (e.nativeEvent as InputEvent).isComposing
+      ? null
+      : fieldWithOwnAddress(field.value, field.selectionStart ?? field.value.length);
+    if (rewritten) {
+      field.value = rewritten.value;
+      field.setSelectionRange(rewritten.caret, rewritten.caret);
+    }
+    setUrl(field.value);
+  };
 
   const commit = () => {
     // What the fields show, with a composition the press on "Insert" dropped.
@@ -79,7 +92,7 @@ function LinkFields({ initialText, pos, onCommit, onClose }: LinkEditorProps & {
           placeholder="https://..."
           spellCheck={false}
           value={url}
-          onChange={(e) => setUrl(e.target.value)}
+          onChange={typeUrl}
           onKeyDown={onKeyDown}
         />
       </label>

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { addressOf, linkToInsert } from './linkCommit';
+import { addressOf, fieldWithOwnAddress, linkToInsert } from './linkCommit';
 
 describe('committing a link', () => {
   it.each([
@@ -40,6 +40,9 @@ describe('the address of the URL field', () => {
     ['https://example.org/a:b', 'https://example.org/a:b'],
     ['https://', 'https://'],
     ['http://https://example.org', 'http://https://example.org'],
+    ['https://  https://spaces.example/  ', 'https://spaces.example/'],
+    ['https://\tmailto:me@example.org', 'mailto:me@example.org'],
+    ['https://  example.org/a ', 'https://  example.org/a'],
   ])('%j is %j', (field, address) => {
     expect(addressOf(field)).toBe(address);
   });
@@ -50,5 +53,32 @@ describe('the address of the URL field', () => {
       url: 'https://example.org/a',
     });
     expect(linkToInsert('x', '', 'https://https://')).toEqual(null);
+  });
+});
+
+describe('the URL field as it is typed or pasted into', () => {
+  it.each([
+    // The field, the caret, and what the field becomes with its caret, or null when it stays.
+    ['https://https:/', 15, { value: 'https:/', caret: 7 }],
+    ['https://mailto:m', 16, { value: 'mailto:m', caret: 8 }],
+    ['https://  https://spaces.example/  ', 35, { value: 'https://spaces.example/', caret: 23 }],
+    ['https://  https://spaces.example/  ', 33, { value: 'https://spaces.example/', caret: 23 }],
+    ['https://ftp://a.test/x', 8, { value: 'ftp://a.test/x', caret: 0 }],
+    ['https://https://a.test/x', 12, { value: 'https://a.test/x', caret: 4 }],
+    // Not yet, or never, an address of its own.
+    ['https://https:', 14, null],
+    ['https://localhost:', 18, null],
+    ['https://localhost:8080', 22, null],
+    ['https://localhost:8080/a', 24, null],
+    ['https://example.org/a', 21, null],
+    ['https://  ', 10, null],
+    ['ftp://a.test', 12, null],
+  ])('%j with the caret at %i', (field, caret, after) => {
+    expect(fieldWithOwnAddress(field, caret)).toEqual(after);
+  });
+
+  it('becomes what a commit stores', () => {
+    for (const field of ['https://  https://spaces.example/  ', 'https://mailto:me@example.org'])
+      expect(fieldWithOwnAddress(field, field.length)?.value).toBe(addressOf(field));
   });
 });
