@@ -9,6 +9,7 @@
 #include "application.h"
 #include "assets/asset_table.h"
 #include "platform/gtk/gtk_desktop.h"
+#include "runtime/data_folder.h"
 #include "runtime/fatal.h"
 #include "services/shell_services.h"
 #include "startup_context.h"
@@ -63,6 +64,9 @@ void run() {
   builder.setSetup(setupHook);
   const auto& descriptor = assets::embeddedAssets();
   auto context = buildStartupContextOnThread(descriptor, kContextThreadStack);
+  // Private modes and the sweep of killed writes' temporaries, before the web view or a service writes
+  // there. It assumes no other instance writes in the data folder: it belongs after that is ensured.
+  prepareDataFolder();
   runApplication(std::move(context), builder);
 }
 
