@@ -42,8 +42,9 @@ Reply writeAutosaveCopy(const std::string& file, const Call& call) {
   // The page shows the cause to the user: the system's words, not the program's path.
   constexpr std::string_view kCause = " with error: ";
   const auto at = reply.error.rfind(kCause);
-  return Reply::fail(std::string(kCrashCopyNotWritten) +
-                     (at == std::string::npos ? reply.error : reply.error.substr(at + kCause.size())));
+  std::string cause = at == std::string::npos ? reply.error : reply.error.substr(at + kCause.size());
+  if (cause == std::strerror(ENOSPC) || cause == std::strerror(EDQUOT)) cause = kDiskFull;
+  return Reply::fail(std::string(kCrashCopyNotWritten) + cause);
 }
 
 Reply clearAutosaveCopy(const std::string& file) {

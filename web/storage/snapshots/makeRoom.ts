@@ -1,16 +1,9 @@
 // When the page's storage is full, a map's new snapshot takes the place of other maps' oldest ones, so
 // old lists of maps never opened again cannot stop every map from keeping its history.
-import { isRecord, type PageStorage } from '../local/pageStorage';
+import { isQuotaError, isRecord, type PageStorage } from '../local/pageStorage';
 import { isKnownTime } from '../recent/recentText';
 
-/** The storage refused a value for its quota (the names and codes engines have used for it). */
-export function isQuotaError(error: unknown): boolean {
-  if (!isRecord(error) && !(error instanceof Error)) return false;
-  const { name, code } = error as { name?: unknown; code?: unknown };
-  return (
-    name === 'QuotaExceededError' || name === 'NS_ERROR_DOM_QUOTA_REACHED' || code === 22 || code === 1014
-  );
-}
+export { isQuotaError };
 
 interface StoredList {
   key: string;
