@@ -188,6 +188,7 @@ export const MESSAGES = {
     en: 'The latest snapshot of this map could not be kept: {error}',
     zh: '此导图的最新快照未能保存：{error}',
   },
+  'history.storageFull': { en: "the browser's storage is full", zh: '浏览器存储空间已满' },
   'history.snapshot.manual': { en: 'Manual Save', zh: '手动保存' },
   'history.snapshot.open': { en: 'Document Opened', zh: '打开文档' },
   'history.snapshot.preRestore': { en: 'Auto Backup (pre-restore)', zh: '恢复前自动备份' },
