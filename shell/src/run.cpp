@@ -26,6 +26,9 @@ std::optional<std::string> setupHook() { return std::nullopt; }
   std::string error;
   auto desktop = platform::openGtkDesktop(error);
   if (!desktop) fatal("main", "running the application failed: " + error);
+  // Private modes and the sweep of killed writes' temporaries, before the web view or a service writes
+  // there. It assumes no other instance writes in the data folder: it belongs after that is ensured.
+  prepareDataFolder();
   std::unique_ptr<Application> app;
   try {
     app = std::make_unique<Application>(std::move(context), builder, *desktop);
@@ -64,9 +67,6 @@ void run() {
   builder.setSetup(setupHook);
   const auto& descriptor = assets::embeddedAssets();
   auto context = buildStartupContextOnThread(descriptor, kContextThreadStack);
-  // Private modes and the sweep of killed writes' temporaries, before the web view or a service writes
-  // there. It assumes no other instance writes in the data folder: it belongs after that is ensured.
-  prepareDataFolder();
   runApplication(std::move(context), builder);
 }
 
