@@ -283,3 +283,69 @@ test('with no keyring the settings say the key is kept for this run only, and ag
     bus.stop();
   }
 });
+
+// The same bus with a keyring of its own, locked; the bus offers no prompt to unlock it.
+async function busWithLockedKeyring() {
+  const bus = await busWithoutKeyring();
+  const runtime = mkdtempSync(join(folder, 'keyring-run-'));
+  const env = {
+    ...process.env,
+    DBUS_SESSION_BUS_ADDRESS: bus.address,
+    XDG_DATA_HOME: mkdtempSync(join(folder, 'keyring-data-')),
+    XDG_RUNTIME_DIR: runtime,
+  };
+  execFileSync('gnome-keyring-daemon', ['--unlock', '--components=secrets'], {
+    input: 'sorvia-locked',
+    env,
+    stdio: ['pipe', 'ignore', 'ignore'],
+  });
+  const secrets = [
+    '--session',
+    '--print-reply',
+    '--dest=org.freedesktop.secrets',
+    '/org/freedesktop/secrets',
+  ];
+  await waitFor('the keyring on the bus', () => {
+    try {
+      const reply = execFileSync(
+        'dbus-send',
+        [...secrets, 'org.freedesktop.Secret.Service.ReadAlias', 'string:default'],
+        { env, encoding: 'utf8' },
+      );
+      return reply.includes('/collection/login');
+    } catch {
+      return false;
+    }
+  });
+  execFileSync(
+    'dbus-send',
+    [
+      ...secrets,
+      'org.freedesktop.Secret.Service.Lock',
+      'array:objpath:/org/freedesktop/secrets/collection/login',
+    ],
+    { env, stdio: 'ignore' },
+  );
+  return bus;
+}
+
+test('with a locked keyring and no way to unlock it, the settings say it is locked', async () => {
+  const bus = await busWithLockedKeyring();
+  try {
+    const shell = await startShell({
+      dataRoot: join(folder, 'locked-keyring'),
+      env: { DBUS_SESSION_BUS_ADDRESS: bus.address },
+    });
+    await page(shell, "t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
+    await waitFor('the settings dialog', () => textOf(shell, '.qv-ai-settings__status'));
+    await page(shell, "t.click('.qv-ai-settings__add'); return true;");
+    await page(shell, "t.fill('#qv-ai-key', args[0]); return true;", KEY);
+    const said = await waitFor('the keyring notice', () => keyringNotice(shell));
+    assert.match(said, /The keyring is locked: the API key is kept for this run only/);
+    assert.equal(await textOf(shell, '.qv-ai-settings__status'), 'Ready for this run');
+    assert.equal(await shell.close(), 0);
+    assert.ok(!shell.stderr.includes(KEY));
+  } finally {
+    bus.stop();
+  }
+});
