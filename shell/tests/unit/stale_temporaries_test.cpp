@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "runtime/data_folder.h"
-#include "services/autosave_service.h"
+#include "services/fs_service.h"
 #include "test_support.h"
 
 namespace sorvia {
@@ -130,6 +130,10 @@ TEST(DataFolder, IsMadePrivateWhateverItsModesWere) {
   EXPECT_EQ(modeOf(fresh / "later.sqlite3"), 0600u);
   // The user's own mask is still what their files are made with.
   EXPECT_EQ(userFileMask(), before);
+  const fs::path saved = temp.path / "user" / "map.qvplan";
+  fs::create_directories(saved.parent_path());
+  ASSERT_TRUE(replaceFileAtomically(saved.string(), bridge::Bytes{'{', '}'}, true).ok);
+  EXPECT_EQ(modeOf(saved), 0666u & ~before);
   ::umask(before);
 }
 
