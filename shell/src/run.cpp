@@ -9,6 +9,7 @@
 #include "application.h"
 #include "assets/asset_table.h"
 #include "platform/gtk/gtk_desktop.h"
+#include "runtime/data_folder.h"
 #include "runtime/fatal.h"
 #include "services/shell_services.h"
 #include "startup_context.h"
@@ -25,6 +26,9 @@ std::optional<std::string> setupHook() { return std::nullopt; }
   std::string error;
   auto desktop = platform::openGtkDesktop(error);
   if (!desktop) fatal("main", "running the application failed: " + error);
+  // Private modes and the sweep of killed writes' temporaries, before the web view or a service writes
+  // there. It assumes no other instance writes in the data folder: it belongs after that is ensured.
+  prepareDataFolder();
   std::unique_ptr<Application> app;
   try {
     app = std::make_unique<Application>(std::move(context), builder, *desktop);

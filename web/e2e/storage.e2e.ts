@@ -176,7 +176,7 @@ describe('autosave and recovery', () => {
     expect(await stored(page, AUTOSAVE_KEY)).toBeNull();
   });
 
-  it('a refused write keeps the old record and the change, and the next period writes it', async () => {
+  it('a refused write keeps the old record and the change, and the next change is written', async () => {
     const { page } = await start({ storage: { [SETTINGS_KEY]: settingsRecord(5000) } });
     const warned = warnings(page);
     await renameActiveTab(page, 'First');
@@ -186,7 +186,9 @@ describe('autosave and recovery', () => {
     await expect.poll(() => warned.join('\n'), { timeout: 12_000 }).toContain('[autosave] write failed');
     expect(await stored(page, AUTOSAVE_KEY)).toContain('"First"');
     await refuseWrites(page, []);
-    await expect.poll(() => stored(page, AUTOSAVE_KEY), { timeout: 12_000 }).toContain('"Second"');
+    // Unchanged, the refused map is not written again by the period; its next change is.
+    await renameActiveTab(page, 'Third');
+    await expect.poll(() => stored(page, AUTOSAVE_KEY), { timeout: 12_000 }).toContain('"Third"');
   });
 });
 
@@ -429,6 +431,41 @@ describe('snapshots when the storage is full', () => {
       .toBe("No snapshots yetThis map is too large to keep snapshots in the browser's storage");
     expect(await stored(page, snapKey('d_huge'))).toBeNull();
     expect(await stored(page, 'qv_plan:snap:d_o')).toBe(others);
+  });
+
+  it("a ninth map of 1.5 MB keeps its snapshot once eight fill the storage: the others' newest make room", async () => {
+    const { page } = await start();
+    // Notes that do not compress, so each snapshot holds about as much as its map.
+    const mapText = (n: number) => {
+      const doc = JSON.parse(documentJson(`d_map${n}`, `Map ${n}`, ['Notes']));
+      doc.nodes.n_0.note = randomBytes(1_100_000).toString('base64');
+      return JSON.stringify(doc);
+    };
+    for (let n = 1; n <= 8; n += 1) {
+      await openFromDisk(page, `map${n}.qvplan`, mapText(n));
+      await expect.poll(() => activeTitle(page), { timeout: 15_000 }).toBe(`Map ${n}`);
+      await save(page);
+    }
+    await openFromDisk(page, 'map9.qvplan', mapText(9));
+    await expect.poll(() => activeTitle(page), { timeout: 15_000 }).toBe('Map 9');
+
+    // The "open" snapshot is stored after the map's first frame, and the dialog lists what is stored.
+    await expect.poll(() => stored(page, snapKey('d_map9')), { timeout: 15_000 }).not.toBeNull();
+    await page.keyboard.press('Control+Shift+H');
+    const dialog = page.getByRole('dialog', { name: 'History Snapshots' });
+    await expect.poll(() => historyRows(page), { timeout: 15_000 }).toEqual(['open:Map 9']);
+    expect(await dialog.textContent()).not.toContain('too large');
+    expect(await dialog.textContent()).not.toContain('could not be kept');
+    // The maps before it gave up their snapshots for it, the oldest first.
+    const kept = await page.evaluate(() =>
+      Object.keys(localStorage)
+        .filter((key) => key.startsWith('qv_plan:snap:'))
+        .map((key) => key.slice('qv_plan:snap:'.length))
+        .sort(),
+    );
+    expect(kept).toContain('d_map9');
+    expect(kept).toContain('d_map8');
+    expect(kept).not.toContain('d_map1');
   });
 });
 

@@ -30,12 +30,14 @@ const PLACEHOLDERS: Record<string, string[]> = {
   'autosave.recoverPrompt': ['age', 'title'],
   'autosave.recoverPromptUndated': ['title'],
   'autosave.noCrashCopy': ['title'],
+  'autosave.noCrashCopyFailed': ['title', 'error'],
   'ai.nodeHint': ['text'],
   'ai.originalText': ['text'],
   'ai.statusGenerating': ['text'],
   'ai.addedChildren': ['n'],
   'aiSettings.testSuccess': ['response', 'tokens'],
   'aiSettings.testException': ['error'],
+  'aiSettings.keyringFailed': ['error'],
   'aiSettings.typeMeta': ['kind'],
   'sample.stressRoot': ['n'],
   'sample.stressBranch': ['i'],
@@ -63,7 +65,7 @@ const NAMESPACE_SIZES: Record<string, number> = {
   outline: 4,
   inspector: 30,
   settings: 18,
-  history: 15,
+  history: 16,
   tab: 7,
   node: 5,
   note: 4,
@@ -73,9 +75,9 @@ const NAMESPACE_SIZES: Record<string, number> = {
   hud: 4,
   status: 6,
   canvas: 8,
-  autosave: 4,
+  autosave: 5,
   ai: 44,
-  aiSettings: 30,
+  aiSettings: 34,
   shortcuts: 55,
   sample: 15,
   io: 19,
@@ -88,8 +90,8 @@ function placeholdersOf(text: string): string[] {
 describe('message tables', () => {
   const keys = Object.keys(MESSAGES);
 
-  it('hold the same 365 well-formed keys in the same order, grouped by namespace', () => {
-    expect(keys).toHaveLength(365);
+  it('hold the same 371 well-formed keys in the same order, grouped by namespace', () => {
+    expect(keys).toHaveLength(371);
     expect(Object.keys(enMessages)).toEqual(keys);
     expect(Object.keys(zhMessages)).toEqual(keys);
     for (const key of keys) expect(key).toMatch(/^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*){1,2}$/);

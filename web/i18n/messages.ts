@@ -188,6 +188,7 @@ export const MESSAGES = {
     en: 'The latest snapshot of this map could not be kept: {error}',
     zh: '此导图的最新快照未能保存：{error}',
   },
+  'history.storageFull': { en: "the browser's storage is full", zh: '浏览器存储空间已满' },
   'history.snapshot.manual': { en: 'Manual Save', zh: '手动保存' },
   'history.snapshot.open': { en: 'Document Opened', zh: '打开文档' },
   'history.snapshot.preRestore': { en: 'Auto Backup (pre-restore)', zh: '恢复前自动备份' },
@@ -296,6 +297,10 @@ export const MESSAGES = {
     en: '"{title}" has no crash copy: the storage is full. Save it to a file to keep your changes.',
     zh: '"{title}"没有崩溃恢复副本：存储空间已满。请保存到文件以保留更改。',
   },
+  'autosave.noCrashCopyFailed': {
+    en: '"{title}" has no crash copy: {error}. Save it to a file to keep your changes.',
+    zh: '"{title}"没有崩溃恢复副本：{error}。请保存到文件以保留更改。',
+  },
 
   // ai
   'ai.title': { en: 'AI Assistant', zh: 'AI 助手' },
@@ -359,6 +364,19 @@ export const MESSAGES = {
   'aiSettings.title': { en: 'AI Settings', zh: 'AI 设置' },
   'aiSettings.ready': { en: 'Ready', zh: '已就绪' },
   'aiSettings.notConfigured': { en: 'Not configured', zh: '未配置' },
+  'aiSettings.readyThisRun': { en: 'Ready for this run', zh: '本次运行可用' },
+  'aiSettings.keyringMissing': {
+    en: 'No keyring answers on this desktop: the API key is kept for this run only and must be entered again after a restart.',
+    zh: '此桌面没有可用的密钥环：API Key 仅在本次运行中保留，重启后需要重新输入。',
+  },
+  'aiSettings.keyringLocked': {
+    en: 'The keyring is locked: the API key is kept for this run only. Unlock the keyring, then enter the key again to keep it.',
+    zh: '密钥环已锁定：API Key 仅在本次运行中保留。请解锁密钥环后重新输入以保存。',
+  },
+  'aiSettings.keyringFailed': {
+    en: 'The keyring did not keep the API key ({error}): it is kept for this run only.',
+    zh: '密钥环未能保存 API Key（{error}）：仅在本次运行中保留。',
+  },
   'aiSettings.providerList': { en: 'Providers', zh: 'Provider 列表' },
   'aiSettings.addNew': { en: '+ Add', zh: '+ 新增' },
   'aiSettings.emptyList': { en: 'No providers yet', zh: '暂无 Provider' },

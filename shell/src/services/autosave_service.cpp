@@ -35,9 +35,16 @@ Reply writeAutosaveCopy(const std::string& file, const Call& call) {
   gchar* folder = g_path_get_dirname(file.c_str());
   const int err = g_mkdir_with_parents(folder, 0700) == 0 ? 0 : errno;
   g_free(folder);
-  if (err != 0) return Reply::fail(std::string("failed to write the crash copy: ") + std::strerror(err));
+  if (err != 0) return Reply::fail(std::string(kCrashCopyNotWritten) + std::strerror(err));
   // The user's work: readable by the user alone.
-  return replaceFileAtomically(file, *call.raw, true, 0600);
+  auto reply = replaceFileAtomically(file, *call.raw, true, 0600);
+  if (reply.ok) return reply;
+  // The page shows the cause to the user: the system's words, not the program's path.
+  constexpr std::string_view kCause = " with error: ";
+  const auto at = reply.error.rfind(kCause);
+  std::string cause = at == std::string::npos ? reply.error : reply.error.substr(at + kCause.size());
+  if (cause == std::strerror(ENOSPC) || cause == std::strerror(EDQUOT)) cause = kDiskFull;
+  return Reply::fail(std::string(kCrashCopyNotWritten) + cause);
 }
 
 Reply clearAutosaveCopy(const std::string& file) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "bridge/call.h"
 
@@ -16,6 +17,11 @@ namespace sorvia {
 bridge::Reply readAutosaveCopy(const std::string& file);
 bridge::Reply writeAutosaveCopy(const std::string& file, const bridge::Call& call);
 bridge::Reply clearAutosaveCopy(const std::string& file);
+
+// A failed write's text begins so, the system's cause after it.
+inline constexpr std::string_view kCrashCopyNotWritten = "the crash copy could not be written: ";
+// The cause given for a full disk or an exhausted quota, which the page tells in the user's language.
+inline constexpr std::string_view kDiskFull = "the disk is full";
 
 // Bounds what one call may leave on disk.
 inline constexpr std::size_t kMaxAutosaveCopyBytes = std::size_t{1} << 30;

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "bridge/call.h"
@@ -12,6 +13,11 @@ namespace sorvia {
 struct SecretError {
   std::string message;
 };
+
+// The failures the page tells apart, by these exact texts: no Secret Service on the session bus, and a
+// keyring that stayed locked (not unlocked when asked, or no way to ask).
+inline constexpr std::string_view kKeyringMissing = "no keyring answers on the session bus";
+inline constexpr std::string_view kKeyringLocked = "the keyring is locked";
 
 // The protected credential storage of the signed-in user.
 class SecretStore {

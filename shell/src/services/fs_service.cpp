@@ -15,6 +15,7 @@
 #include "bridge/settle.h"
 #include "percent.h"
 #include "random/random_source.h"
+#include "runtime/data_folder.h"
 #include "write_options.h"
 
 namespace sorvia {
@@ -103,7 +104,9 @@ Reply replaceFileAtomically(const std::string& path, const bridge::Blob& data, b
   Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newMode));
   if (fd.get() < 0) return openFailed(path, errno);
   int err = data.writeTo(fd.get());
-  if (!err && exists && ::fchmod(fd.get(), st.st_mode & 07777) != 0) err = errno;
+  // The process's umask keeps its data folder private; a file made anew gets the user's own.
+  const mode_t mode = exists ? st.st_mode & 07777 : newMode & ~userFileMask();
+  if (!err && ::fchmod(fd.get(), mode) != 0) err = errno;
   if (!err && ::fsync(fd.get()) != 0) err = errno;
   if (!err && ::close(fd.release()) != 0) err = errno;
   if (!err && ::rename(temp.c_str(), target.c_str()) != 0) err = errno;
@@ -121,8 +124,12 @@ Reply writeInPlace(const std::string& path, const bridge::Blob& data, const Writ
   if (o.append) flags |= O_APPEND;
   if (o.create || o.createNew) flags |= O_CREAT;
   if (o.createNew) flags |= O_EXCL;
+  struct stat st {};
+  const bool existed = ::stat(path.c_str(), &st) == 0;
   Fd fd(::open(path.c_str(), flags, 0666));
   if (fd.get() < 0) return openFailed(path, errno);
+  // Made anew: the user's umask, not the one that keeps the data folder private.
+  if (!existed && ::fchmod(fd.get(), 0666 & ~userFileMask()) != 0) return writeFailed(path, errno);
   if (const int err = data.writeTo(fd.get())) return writeFailed(path, err);
   return Reply::json(nullptr);
 }

@@ -15,7 +15,8 @@ bridge::Reply readFileCommand(const FileScope& scope, const bridge::Call& call);
 bridge::Reply writeFileCommand(const FileScope& scope, const bridge::Call& call);
 
 // Replaces the file through a temporary sibling in its folder, so that a failed write leaves the old content
-// whole; a file made anew gets `newMode` (less the umask), an existing one keeps its mode.
+// whole; a file made anew gets `newMode` (less the umask the program started with), an existing one keeps
+// its mode.
 bridge::Reply replaceFileAtomically(const std::string& path, const bridge::Blob& data, bool create,
                                     mode_t newMode = 0666);
 

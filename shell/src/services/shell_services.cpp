@@ -10,15 +10,14 @@
 #include "fs_service.h"
 #include "history_service.h"
 #include "product.h"
+#include "runtime/data_folder.h"
 
 namespace sorvia {
 
 namespace {
 
 // The web view's own data folder: what the shell keeps for the page lives beside its storage.
-std::string dataFolder() {
-  return std::string(g_get_user_data_dir()) + "/" + std::string(config::kIdentifier);
-}
+std::string dataFolder() { return dataFolderPath(); }
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 // and the key shows up nowhere it must not.
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync } from 'node:fs';
+import { execFileSync, spawn } from 'node:child_process';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:https';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -214,4 +214,138 @@ test('the key is kept in the Secret Service and a streamed expansion arrives ove
   };
   walk(dataRoot);
   assert.deepEqual(written, []);
+});
+
+// A session bus of its own that offers no Secret Service: no keyring answers there.
+async function busWithoutKeyring() {
+  const config = join(folder, 'bare-session.conf');
+  writeFileSync(
+    config,
+    `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:tmpdir=${folder}</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+`,
+  );
+  const daemon = spawn('dbus-daemon', ['--config-file', config, '--nofork', '--print-address=1'], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  let printed = '';
+  daemon.stdout.on('data', (part) => (printed += part));
+  const address = await waitFor('the bus address', () => printed.split('\n').length > 1 && printed.trim());
+  return { address, stop: () => daemon.kill() };
+}
+
+const keyringNotice = (shell) => textOf(shell, '.qv-ai-form__keyring');
+
+test('with no keyring the settings say the key is kept for this run only, and again at the next start', async () => {
+  const bus = await busWithoutKeyring();
+  try {
+    const options = { dataRoot: join(folder, 'no-keyring'), env: { DBUS_SESSION_BUS_ADDRESS: bus.address } };
+    const first = await startShell(options);
+    await page(first, "t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
+    await waitFor('the settings dialog', () => textOf(first, '.qv-ai-settings__status'));
+    await page(first, "t.click('.qv-ai-settings__add'); return true;");
+    await page(first, "t.fill('#qv-ai-endpoint', args[0]); return true;", `https://${HOST}/s/topics`);
+    await page(first, "t.fill('#qv-ai-key', args[0]); return true;", KEY);
+    const said = await waitFor('the keyring notice', () => keyringNotice(first));
+    assert.match(said, /No keyring answers on this desktop: the API key is kept for this run only/);
+    assert.equal(await textOf(first, '.qv-ai-settings__status'), 'Ready for this run');
+    assert.equal(await first.close(), 0);
+
+    const second = await startShell(options);
+    await page(second, "t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
+    await waitFor('the keyring notice after a restart', () => keyringNotice(second));
+    assert.equal(await textOf(second, '.qv-ai-settings__status'), 'Not configured');
+    assert.equal(await second.close(), 0);
+
+    // Kept nowhere else instead.
+    const written = [];
+    const walk = (dir) => {
+      for (const name of readdirSync(dir)) {
+        const path = join(dir, name);
+        if (statSync(path).isDirectory()) walk(path);
+        else if (readFileSync(path).includes(KEY)) written.push(path);
+      }
+    };
+    walk(options.dataRoot);
+    assert.deepEqual(written, []);
+    for (const shell of [first, second]) assert.ok(!shell.stderr.includes(KEY));
+  } finally {
+    bus.stop();
+  }
+});
+
+// The same bus with a keyring of its own, locked; the bus offers no prompt to unlock it.
+async function busWithLockedKeyring() {
+  const bus = await busWithoutKeyring();
+  const runtime = mkdtempSync(join(folder, 'keyring-run-'));
+  const env = {
+    ...process.env,
+    DBUS_SESSION_BUS_ADDRESS: bus.address,
+    XDG_DATA_HOME: mkdtempSync(join(folder, 'keyring-data-')),
+    XDG_RUNTIME_DIR: runtime,
+  };
+  execFileSync('gnome-keyring-daemon', ['--unlock', '--components=secrets'], {
+    input: 'sorvia-locked',
+    env,
+    stdio: ['pipe', 'ignore', 'ignore'],
+  });
+  const secrets = [
+    '--session',
+    '--print-reply',
+    '--dest=org.freedesktop.secrets',
+    '/org/freedesktop/secrets',
+  ];
+  await waitFor('the keyring on the bus', () => {
+    try {
+      const reply = execFileSync(
+        'dbus-send',
+        [...secrets, 'org.freedesktop.Secret.Service.ReadAlias', 'string:default'],
+        { env, encoding: 'utf8' },
+      );
+      return reply.includes('/collection/login');
+    } catch {
+      return false;
+    }
+  });
+  execFileSync(
+    'dbus-send',
+    [
+      ...secrets,
+      'org.freedesktop.Secret.Service.Lock',
+      'array:objpath:/org/freedesktop/secrets/collection/login',
+    ],
+    { env, stdio: 'ignore' },
+  );
+  return bus;
+}
+
+test('with a locked keyring and no way to unlock it, the settings say it is locked', async () => {
+  const bus = await busWithLockedKeyring();
+  try {
+    const shell = await startShell({
+      dataRoot: join(folder, 'locked-keyring'),
+      env: { DBUS_SESSION_BUS_ADDRESS: bus.address },
+    });
+    await page(shell, "t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
+    await waitFor('the settings dialog', () => textOf(shell, '.qv-ai-settings__status'));
+    await page(shell, "t.click('.qv-ai-settings__add'); return true;");
+    await page(shell, "t.fill('#qv-ai-key', args[0]); return true;", KEY);
+    const said = await waitFor('the keyring notice', () => keyringNotice(shell));
+    assert.match(said, /The keyring is locked: the API key is kept for this run only/);
+    assert.equal(await textOf(shell, '.qv-ai-settings__status'), 'Ready for this run');
+    assert.equal(await shell.close(), 0);
+    assert.ok(!shell.stderr.includes(KEY));
+  } finally {
+    bus.stop();
+  }
 });

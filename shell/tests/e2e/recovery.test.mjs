@@ -2,7 +2,20 @@
 // document back through its native question, and the recovered document is the one edited before.
 import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { existsSync, mkdtempSync, readFileSync, readdirSync, writeFileSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import {
+  chmodSync,
+  closeSync,
+  existsSync,
+  lstatSync,
+  mkdirSync,
+  mkdtempSync,
+  openSync,
+  readFileSync,
+  readdirSync,
+  writeFileSync,
+  writeSync,
+} from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -16,6 +29,10 @@ import {
 } from './driver.mjs';
 
 const AUTOSAVE_KEY = 'qv_plan:autosave:v1';
+const dataFolder = (shell) => join(shell.dataRoot, 'data', 'com.qvplan.app');
+const copyFile = (shell) => join(dataFolder(shell), 'autosave-record.json');
+const readCopy = (shell) =>
+  existsSync(copyFile(shell)) ? JSON.parse(readFileSync(copyFile(shell), 'utf8')) : null;
 
 // While the recovery question holds the page, the driver's scripts fail; the start waits it out.
 // The executable the launch wrapper of this shell started: the child of the wrapper's shell process.
@@ -61,18 +78,15 @@ test('killed after an autosave, the restarted program offers the edited document
   );
   assert.equal(title, 'Recovered plan');
 
-  // The default period is ten seconds.
+  // The default period is ten seconds. Whatever its size, the record is the shell's file, not the
+  // web view's storage, whose failed disk writes the page never hears of.
   const record = await waitFor(
     'the autosave',
-    async () => {
-      const text = await first.exec('return localStorage.getItem(arguments[0])', AUTOSAVE_KEY);
-      return text && JSON.parse(text).doc.title === 'Recovered plan' ? JSON.parse(text) : null;
-    },
+    () => readCopy(first)?.doc.title === 'Recovered plan' && readCopy(first),
     25_000,
     250,
   );
-  // The web view's storage reaches its database on a short delay of its own.
-  await sleep(3000);
+  assert.equal(await first.exec('return localStorage.getItem(arguments[0])', AUTOSAVE_KEY), null);
   process.kill(programPid(first), 'SIGKILL');
   await waitFor('the program to end', () => first.exitCode() !== null);
   await first.stop();
@@ -115,10 +129,6 @@ const largeDocumentText = () =>
     title: 'Large plan',
     notes: Array.from({ length: 40 }, (_, i) => `${i} `.repeat(100_000).slice(0, 200_000)),
   });
-
-const copyFile = (shell) => join(shell.dataRoot, 'data', 'com.qvplan.app', 'autosave-record.json');
-const readCopy = (shell) =>
-  existsSync(copyFile(shell)) ? JSON.parse(readFileSync(copyFile(shell), 'utf8')) : null;
 
 async function killOutright(shell) {
   process.kill(programPid(shell), 'SIGKILL');
@@ -198,4 +208,123 @@ test("closed at once after an edit, the window writes the large map's copy befor
   const second = await startAnsweringRecovery({ dataRoot: first.dataRoot }, 'Return', shells);
   assert.deepEqual(await recoveredTab(second, 'Closed at once'), { dirty: true, tabs: 1 });
   assert.equal(await second.close({ answer: 'Return' }), 0);
+});
+
+// Writes to `folder`'s disk until not one more byte fits.
+function fillToTheLastByte(folder) {
+  const fd = openSync(join(folder, 'filler'), 'w');
+  try {
+    for (let chunk = 1 << 20; chunk >= 1; chunk >>= 1) {
+      const bytes = Buffer.alloc(chunk, 1);
+      for (;;) {
+        try {
+          if (writeSync(fd, bytes) < chunk) break;
+        } catch (error) {
+          if (error.code === 'ENOSPC') break;
+          throw error;
+        }
+      }
+    }
+  } finally {
+    closeSync(fd);
+  }
+}
+
+const mounts = [];
+after(() => {
+  for (const folder of mounts) execFileSync('umount', ['-l', folder]);
+});
+
+const noticeText = (shell) =>
+  shell.exec("return document.querySelector('.qv-crash-copy-notice')?.textContent ?? null");
+
+test('on a full disk the sample map says it has no crash copy, until it is saved', async (t) => {
+  if (process.getuid?.() !== 0) return t.skip('a small disk of its own needs root to mount');
+  const shell = new Shell();
+  // The data folder on a disk of its own, so it can be filled without filling anything else.
+  mkdirSync(dataFolder(shell), { recursive: true });
+  execFileSync('mount', ['-t', 'tmpfs', '-o', 'size=16m,mode=0700', 'tmpfs', dataFolder(shell)]);
+  mounts.push(dataFolder(shell));
+  await shell.start();
+  shells.push(shell);
+  await shell.reloadWithStorage({
+    'qv_plan:locale:v1': 'en',
+    'qv_plan:settings:v1': JSON.stringify({ autosaveIntervalMs: 2000 }),
+  });
+  // The web view's storage reaches its database on a short delay of its own.
+  await sleep(2000);
+  fillToTheLastByte(dataFolder(shell));
+
+  assert.equal(await shell.renameActiveTab('Full disk plan'), 'Full disk plan');
+  const notice = await waitFor('the notice', () => noticeText(shell), 20_000, 250);
+  assert.match(notice, /"Full disk plan" has no crash copy: the storage is full/);
+  assert.equal(readCopy(shell), null);
+  assert.deepEqual(
+    readdirSync(dataFolder(shell)).filter((name) => name.endsWith('.tmp')),
+    [],
+  );
+
+  // Saved to a file elsewhere, the map needs no crash copy: the notice goes.
+  const saved = await shell.saveAs(join(mkdtempSync(join(tmpdir(), 'sorvia-full-')), 'saved'));
+  await waitFor('the saved file', () => existsSync(saved));
+  await waitFor('the notice to go', async () => (await noticeText(shell)) === null);
+  assert.equal(await shell.close(), 0);
+});
+
+test('a start removes the temporaries killed writes left, and the data folder is private after a run', async () => {
+  const shell = new Shell();
+  const data = dataFolder(shell);
+  const history = join(data, 'history');
+  mkdirSync(history, { recursive: true });
+  chmodSync(data, 0o755);
+  chmodSync(history, 0o755);
+  const list = `${Buffer.from('d_kept').toString('hex')}.json`;
+  const real = { [join(history, list)]: '[]', [join(data, 'notes.txt')]: 'mine' };
+  const unrelated = join(data, '.notes.txt.0123456789abcdef.tmp');
+  real[unrelated] = 'mine too';
+  for (const [path, text] of Object.entries(real)) writeFileSync(path, text, { mode: 0o644 });
+  const temporaries = [
+    join(data, '.autosave-record.json.0123456789abcdef.tmp'),
+    join(history, `.${list}.fedcba9876543210.tmp`),
+  ];
+  for (const path of temporaries) writeFileSync(path, 'x'.repeat(4096));
+
+  const mask = process.umask(0o022);
+  try {
+    await shell.start();
+  } finally {
+    process.umask(mask);
+  }
+  shells.push(shell);
+  assert.deepEqual(
+    temporaries.filter((path) => existsSync(path)),
+    [],
+  );
+  for (const [path, text] of Object.entries(real)) assert.equal(readFileSync(path, 'utf8'), text);
+
+  // A run that writes the web view's storage and the crash copy.
+  await shell.reloadWithStorage({
+    'qv_plan:locale:v1': 'en',
+    'qv_plan:settings:v1': JSON.stringify({ autosaveIntervalMs: 2000 }),
+  });
+  await shell.renameActiveTab('Private plan');
+  await waitFor('the crash copy', () => readCopy(shell)?.doc.title === 'Private plan', 20_000, 250);
+  assert.equal(await shell.close({ answer: 'Return' }), 0);
+
+  const modes = [];
+  const walk = (path) => {
+    const stat = lstatSync(path);
+    if (stat.isSymbolicLink()) return;
+    modes.push([path.slice(data.length) || '/', (stat.mode & 0o777).toString(8)]);
+    if (stat.isDirectory()) for (const name of readdirSync(path)) walk(join(path, name));
+  };
+  walk(data);
+  assert.ok(
+    modes.some(([path]) => path.endsWith('.localstorage')),
+    'the web view kept its storage there',
+  );
+  assert.deepEqual(
+    modes.filter(([path, mode]) => mode !== (lstatSync(join(data, path)).isDirectory() ? '700' : '600')),
+    [],
+  );
 });

@@ -21,6 +21,35 @@ interface Lane {
 const lanes = new Map<string, Lane>();
 const idleWaiters = new Set<() => void>();
 
+/**
+ * Why the credential store keeps no secret in this run: no keyring answers, the keyring stayed locked, or
+ * another failure. Secrets are then held in memory for this run only.
+ */
+export type KeyringTrouble = { kind: 'missing' } | { kind: 'locked' } | { kind: 'failed'; error: string };
+let trouble: KeyringTrouble | null = null;
+
+// The shell's texts for the two failures the user can act on.
+const KEYRING_MISSING = 'no keyring answers on the session bus';
+const KEYRING_LOCKED = 'the keyring is locked';
+
+function troubleOf(error: unknown): KeyringTrouble {
+  const text = errorText(error);
+  if (text === KEYRING_MISSING) return { kind: 'missing' };
+  if (text === KEYRING_LOCKED) return { kind: 'locked' };
+  return { kind: 'failed', error: text };
+}
+
+function setTrouble(next: KeyringTrouble | null): void {
+  if (JSON.stringify(next) === JSON.stringify(trouble)) return;
+  trouble = next;
+  notifySecretListeners();
+}
+
+/** The credential store's latest failure, or null while it keeps what it is given. */
+export function keyringTrouble(): KeyringTrouble | null {
+  return trouble;
+}
+
 export function notifySecretListeners(): void {
   version += 1;
   for (const listener of [...listeners]) listener();
@@ -57,10 +86,12 @@ async function runLane(name: string, lane: Lane): Promise<void> {
     try {
       if (write.value === '') await deleteSecret(name);
       else await setSecret(name, write.value);
+      if (write.value !== '') setTrouble(null);
     } catch (error) {
       stored = false;
       // The shell's error names the failure only; the secret is never part of it.
       console.warn('[ai-settings] credential write failed:', errorText(error));
+      setTrouble(troubleOf(error));
     }
     for (const settle of write.settle) settle(stored);
   }
@@ -107,6 +138,7 @@ export async function fetchSecrets(names: readonly string[]): Promise<void> {
         arrived = true;
       } catch (error) {
         console.warn('[ai-settings] credential read failed:', errorText(error));
+        setTrouble(troubleOf(error));
       }
     }),
   );

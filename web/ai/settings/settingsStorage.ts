@@ -10,12 +10,14 @@ import {
 } from './aiSettings';
 import {
   fetchSecrets,
+  keyringTrouble,
   knownSecretNames,
   notifySecretListeners,
   putSecret,
   secretOf,
   secretsVersion,
   subscribeSecrets,
+  type KeyringTrouble,
 } from './secretVault';
 
 export const AI_SETTINGS_KEY = 'qv_plan:ai:v1';
@@ -227,6 +229,8 @@ export interface AiSettingsSource {
   withSecrets(settings: AiSettings): AiSettings;
   subscribe(listener: () => void): () => void;
   version(): number;
+  /** Why keys are kept for this run only, or null while the credential store keeps them. */
+  keyringTrouble?(): KeyringTrouble | null;
 }
 
 export const storedAiSettings: AiSettingsSource = {
@@ -235,4 +239,5 @@ export const storedAiSettings: AiSettingsSource = {
   withSecrets,
   subscribe: subscribeSecrets,
   version: secretsVersion,
+  keyringTrouble,
 };

@@ -11,6 +11,7 @@ import {
   type AiProvider,
   type AiSettings,
 } from '../settings/aiSettings';
+import type { KeyringTrouble } from '../settings/secretVault';
 import { ensureAiSecretsLoaded, storedAiSettings, type AiSettingsSource } from '../settings/settingsStorage';
 import { IDLE_TEST, testProviderConnection, type TestState } from './connectionTest';
 import { kindLabel } from './providerPatches';
@@ -44,6 +45,13 @@ const IDLE: ShownTest = { ...IDLE_TEST, token: null };
 
 function firstOpen(settings: AiSettings): string | null {
   return settings.activeProviderId ?? settings.providers[0]?.id ?? null;
+}
+
+/** Where the key is entered: why it is kept for this run only. */
+function keyringNotice(trouble: KeyringTrouble, t: ReturnType<typeof useI18n>['t']): string {
+  if (trouble.kind === 'missing') return t('aiSettings.keyringMissing');
+  if (trouble.kind === 'locked') return t('aiSettings.keyringLocked');
+  return t('aiSettings.keyringFailed', { error: trouble.error });
 }
 
 export function AiSettingsModal({
@@ -128,6 +136,12 @@ export function AiSettingsModal({
   const formValue =
     editing && draftLabel?.id === editing.id ? { ...editing, label: draftLabel.label } : editing;
   const ready = isAiReady(shown);
+  const trouble = source.keyringTrouble?.() ?? null;
+  const status = !ready
+    ? 'aiSettings.notConfigured'
+    : trouble
+      ? 'aiSettings.readyThisRun'
+      : 'aiSettings.ready';
 
   return (
     <ModalDialog
@@ -135,9 +149,7 @@ export function AiSettingsModal({
       parts={AI_SETTINGS_PARTS}
       title={t('aiSettings.title')}
       subtitle={
-        <span className={`qv-ai-settings__status ${ready ? 'is-ready' : 'is-pending'}`}>
-          {t(ready ? 'aiSettings.ready' : 'aiSettings.notConfigured')}
-        </span>
+        <span className={`qv-ai-settings__status ${ready ? 'is-ready' : 'is-pending'}`}>{t(status)}</span>
       }
       closeLabel={t('common.close')}
       onClose={onClose}
@@ -165,6 +177,7 @@ export function AiSettingsModal({
             onSetActive={() => commit(setActiveProvider(shown, formValue.id))}
             onTest={runTest}
             testState={test}
+            keyringNotice={trouble && keyringNotice(trouble, t)}
           />
         ) : (
           <WelcomePanel />

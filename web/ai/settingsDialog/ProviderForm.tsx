@@ -14,6 +14,8 @@ export interface ProviderFormProps {
   onSetActive(): void;
   onTest(): void;
   testState: TestState;
+  /** Why the key is kept for this run only, shown below it; null while the keyring keeps it. */
+  keyringNotice?: string | null;
 }
 
 const MODEL_PLACEHOLDER = 'gpt-4o-mini / deepseek-chat / ...';
@@ -26,6 +28,7 @@ export function ProviderForm({
   onSetActive,
   onTest,
   testState,
+  keyringNotice = null,
 }: ProviderFormProps) {
   const { t } = useI18n();
   const running = testState.kind === 'running';
@@ -79,6 +82,11 @@ export function ProviderForm({
               onChange={(apiKey) => onPatch({ apiKey })}
             />
           </FormRow>
+          {keyringNotice && (
+            <p className="qv-ai-form__notice qv-ai-form__keyring" role="status">
+              {keyringNotice}
+            </p>
+          )}
           <FormRow label={t('aiSettings.modelLabel')} hint={t('aiSettings.modelHint')} htmlFor="qv-ai-model">
             <input
               id="qv-ai-model"

@@ -101,7 +101,7 @@ describe('the periodic write', () => {
 });
 
 describe('a write the storage refuses', () => {
-  it('keeps the old record and the change, warns once, and the next period writes', () => {
+  it('keeps the old record and the change, warns once, and writes at the next change', () => {
     const { store, storage, rootText } = setup();
     store.getState().rename('root', 'first');
     vi.advanceTimersByTime(PERIOD);
@@ -117,7 +117,10 @@ describe('a write the storage refuses', () => {
     );
     storage.refuseWrites(null);
     vi.advanceTimersByTime(PERIOD);
-    expect(rootText()).toBe('second');
+    expect(rootText()).toBe('first');
+    store.getState().rename('root', 'third');
+    vi.advanceTimersByTime(PERIOD);
+    expect(rootText()).toBe('third');
   });
 
   it('is tried again when the page goes away', () => {
@@ -132,14 +135,26 @@ describe('a write the storage refuses', () => {
   });
 });
 
-describe('a record too large for the storage', () => {
+describe('a record the storage or the copy does not keep', () => {
   // A storage that refuses any record larger than a few topics, as a full quota refuses a large map.
   function large(copy: MemoryCopy | null) {
     const store = createDocStore({ ...docFrom({ root: ['a'] }), id: 'doc_small', title: 'Small' });
     const storage = new MemoryStorage();
-    storage.limitTo(600);
+    let attempts = 0;
+    storage.refuseWrites((_key, value) => {
+      attempts += 1;
+      return value.length > 600;
+    });
     const onNoCopy = vi.fn();
-    const autosave = createAutosaveController({ store, storage, intervalMs: PERIOD, copy, onNoCopy });
+    const onCopyKept = vi.fn();
+    const autosave = createAutosaveController({
+      store,
+      storage,
+      intervalMs: PERIOD,
+      copy,
+      onNoCopy,
+      onCopyKept,
+    });
     autosave.start();
     const big = (id: string) => ({ ...docFrom({ root: [] }), id, title: id });
     const openBig = (id: string) => {
@@ -147,52 +162,64 @@ describe('a record too large for the storage', () => {
       store.getState().rename('root', 'x'.repeat(1000));
     };
     const warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
-    return { store, storage, autosave, onNoCopy, openBig, warn };
+    return { store, storage, autosave, onNoCopy, onCopyKept, openBig, warn, attempts: () => attempts };
   }
 
-  it('goes to the copy, which then holds the one record until a record fits the storage again', async () => {
-    const copy = new MemoryCopy('{"doc":"left by the last run"}');
-    const { store, storage, openBig, onNoCopy, warn } = large(copy);
-    store.getState().rename('root', 'small');
+  it('inside the desktop program goes to the copy whatever its size, and the storage keeps none', async () => {
+    const copy = new MemoryCopy();
+    const desktop = large(copy);
+    // A record an earlier version left in the storage goes with the first copy written.
+    desktop.storage.items.set(AUTOSAVE_STORAGE_KEY, '{"doc":"left by an earlier version"}');
+    desktop.store.getState().rename('root', 'small');
     vi.advanceTimersByTime(PERIOD);
-    // A record that fits removes the copy a previous run left.
-    expect(storage.items.has(AUTOSAVE_STORAGE_KEY)).toBe(true);
-    expect(copy.calls).toEqual(['clear']);
-
-    openBig('doc_big');
+    expect(JSON.parse(copy.text ?? 'null').doc.nodes.root.text).toBe('small');
+    expect(desktop.storage.items.has(AUTOSAVE_STORAGE_KEY)).toBe(false);
+    desktop.openBig('doc_big');
     vi.advanceTimersByTime(PERIOD);
     expect(JSON.parse(copy.text ?? 'null').doc.id).toBe('doc_big');
-    expect(storage.items.has(AUTOSAVE_STORAGE_KEY)).toBe(false);
-    store.getState().rename('root', 'y'.repeat(1000));
-    vi.advanceTimersByTime(PERIOD);
-    expect(JSON.parse(copy.text ?? 'null').doc.nodes.root.text).toBe('y'.repeat(1000));
-    expect(warn).toHaveBeenCalledOnce();
-    expect(warn).toHaveBeenCalledWith(
-      '[autosave] write failed',
-      expect.objectContaining({ name: 'QuotaExceededError' }),
-    );
-
-    store.getState().switchTab('doc_small');
-    vi.advanceTimersByTime(PERIOD);
-    expect(JSON.parse(storage.getItem(AUTOSAVE_STORAGE_KEY) ?? 'null').doc.id).toBe('doc_small');
-    expect(copy.text).toBeNull();
-    expect(copy.calls).toEqual(['clear', 'write', 'write', 'clear']);
+    expect(copy.calls).toEqual(['write', 'write']);
+    expect(desktop.attempts()).toBe(0);
     await Promise.resolve();
-    expect(onNoCopy).not.toHaveBeenCalled();
+    expect(desktop.onCopyKept.mock.calls.map(([doc]) => doc.id)).toEqual(['doc_small', 'doc_big']);
+    expect(desktop.onNoCopy).not.toHaveBeenCalled();
   });
 
-  it('a copy that fails tells of the document once and tries again at the next trigger', async () => {
+  it('a copy that fails tells its cause once, until one is kept again, and the period leaves the map be', async () => {
     const copy = new MemoryCopy();
-    copy.failWith = new Error('No space left on device');
-    const { autosave, openBig, onNoCopy, warn } = large(copy);
+    copy.failWith = new Error('Input/output error');
+    const { store, autosave, openBig, onNoCopy, onCopyKept, warn } = large(copy);
     openBig('doc_big');
     expect(autosave.flush()).toBe(true);
     await Promise.resolve();
     expect(warn).toHaveBeenLastCalledWith('[autosave] write failed', copy.failWith);
+    expect(onNoCopy).toHaveBeenCalledWith(expect.objectContaining({ id: 'doc_big' }), {
+      kind: 'failed',
+      error: 'Input/output error',
+    });
     expect(autosave.hasPendingChange()).toBe(true);
+    // Unchanged, the map is not written again by the period; leaving the page still tries.
+    vi.advanceTimersByTime(PERIOD * 3);
+    expect(copy.calls).toEqual(['write']);
     expect(autosave.flush()).toBe(true);
     await Promise.resolve();
     expect(onNoCopy).toHaveBeenCalledOnce();
+
+    // A full disk is told as a full storage; a kept copy ends the notice, and a later failure tells again.
+    copy.failWith = new DOMException('the disk is full', 'QuotaExceededError');
+    store.getState().rename('root', 'y'.repeat(1000));
+    vi.advanceTimersByTime(PERIOD);
+    await Promise.resolve();
+    expect(onNoCopy).toHaveBeenCalledOnce();
+    copy.failWith = null;
+    store.getState().rename('root', 'z'.repeat(1000));
+    vi.advanceTimersByTime(PERIOD);
+    await Promise.resolve();
+    expect(onCopyKept).toHaveBeenLastCalledWith(expect.objectContaining({ id: 'doc_big' }));
+    copy.failWith = new DOMException('the disk is full', 'QuotaExceededError');
+    store.getState().rename('root', 'w'.repeat(1000));
+    vi.advanceTimersByTime(PERIOD);
+    await Promise.resolve();
+    expect(onNoCopy).toHaveBeenLastCalledWith(expect.objectContaining({ id: 'doc_big' }), { kind: 'full' });
 
     // A clear meanwhile is not undone by the failure that follows it.
     autosave.flush();
@@ -201,15 +228,19 @@ describe('a record too large for the storage', () => {
     expect(autosave.hasPendingChange()).toBe(false);
   });
 
-  it('without a copy tells the user once per document and keeps the change', () => {
-    const { store, autosave, openBig, onNoCopy } = large(null);
+  it('without a copy tells the user once per document, and serialises the refused map again only once changed', () => {
+    const { store, autosave, openBig, onNoCopy, attempts } = large(null);
     openBig('doc_big');
+    vi.advanceTimersByTime(PERIOD);
+    expect(attempts()).toBe(1);
     vi.advanceTimersByTime(PERIOD * 3);
+    expect(attempts()).toBe(1);
+    expect(autosave.hasPendingChange()).toBe(true);
     store.getState().rename('root', 'z'.repeat(1000));
     vi.advanceTimersByTime(PERIOD);
+    expect(attempts()).toBe(2);
     expect(onNoCopy).toHaveBeenCalledOnce();
-    expect(onNoCopy.mock.calls[0][0].id).toBe('doc_big');
-    expect(autosave.hasPendingChange()).toBe(true);
+    expect(onNoCopy.mock.calls[0]).toEqual([expect.objectContaining({ id: 'doc_big' }), { kind: 'full' }]);
     openBig('doc_other');
     vi.advanceTimersByTime(PERIOD);
     expect(onNoCopy.mock.calls.map(([doc]) => doc.id)).toEqual(['doc_big', 'doc_other']);

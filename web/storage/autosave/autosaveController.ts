@@ -1,7 +1,7 @@
 // Writes the active document into the recovery slot on a period and when the page goes away, and
 // only after it changed, so an unchanged document costs nothing.
 import type { MapDocument } from '../../model/types';
-import { pageLocalStorage, type PageStorage } from '../local/pageStorage';
+import { isQuotaError, pageLocalStorage, type PageStorage } from '../local/pageStorage';
 import { clearCopy, type AutosaveCopyStore } from './autosaveCopy';
 import { AUTOSAVE_STORAGE_KEY, autosaveRecordText, clearAutosave } from './autosaveRecord';
 
@@ -26,6 +26,9 @@ export const windowTimers: IntervalTimers = {
   clearInterval: (handle) => globalThis.clearInterval(handle as ReturnType<typeof setInterval>),
 };
 
+/** Why a document's latest record was not kept: the storage is full, or the copy's write failed so. */
+export type NoCopyReason = { kind: 'full' } | { kind: 'failed'; error: string };
+
 export interface AutosaveControllerOptions {
   store: AutosaveStore;
   storage?: PageStorage;
@@ -33,10 +36,12 @@ export interface AutosaveControllerOptions {
   now?: () => number;
   /** 0 switches the periodic write off; absent means 10 s. */
   intervalMs?: number;
-  /** Takes the record when the storage refuses it (the desktop program's file); none in a browser. */
+  /** Takes every record in place of the storage (the desktop program's file); none in a browser. */
   copy?: AutosaveCopyStore | null;
-  /** Told, once per document, that a document has no crash copy at all. */
-  onNoCopy?: (doc: MapDocument) => void;
+  /** Told, once per document until one of its records is kept again, that it has no crash copy. */
+  onNoCopy?: (doc: MapDocument, reason: NoCopyReason) => void;
+  /** Told that a record of the document is kept. */
+  onCopyKept?: (doc: MapDocument) => void;
 }
 
 export interface AutosaveController {
@@ -62,30 +67,45 @@ export function createAutosaveController({
   intervalMs = DEFAULT_AUTOSAVE_INTERVAL_MS,
   copy = null,
   onNoCopy,
+  onCopyKept,
 }: AutosaveControllerOptions): AutosaveController {
   let changed = false;
-  // A previous run may have left a copy, which a record written to the storage must not leave behind.
-  let copyMayHold = copy !== null;
+  // A record an earlier version left in the storage is offered once: the first copy written replaces it.
+  let storageMayHold = copy !== null;
   // Counts the writes and clears, so a copy's late failure does not bring back a change cleared since.
   let generation = 0;
+  // The document whose record was last refused: the period does not write it again until it changes,
+  // since serialising a large map costs the page its main thread for nothing. Leaving the page still tries.
+  let refused: MapDocument | null = null;
   const toldOf = new Set<string>();
-  const noCopy = (doc: MapDocument) => {
+  const noCopy = (doc: MapDocument, reason: NoCopyReason) => {
+    refused = doc;
     if (toldOf.has(doc.id)) return;
     toldOf.add(doc.id);
-    onNoCopy?.(doc);
+    onNoCopy?.(doc, reason);
+  };
+  const kept = (doc: MapDocument) => {
+    if (refused === doc) refused = null;
+    toldOf.delete(doc.id);
+    onCopyKept?.(doc);
   };
 
-  // Only one record exists at a time: the storage's goes, so the start cannot offer it instead.
-  const handOver = (doc: MapDocument, text: string, target: AutosaveCopyStore): true => {
-    clearAutosave(storage);
-    copyMayHold = true;
+  const handOver = (doc: MapDocument, savedAt: number, target: AutosaveCopyStore): true => {
+    if (storageMayHold) {
+      storageMayHold = false;
+      clearAutosave(storage);
+    }
     changed = false;
     const mine = generation;
-    target.write(text).catch((error: unknown) => {
-      console.warn('[autosave] write failed', error);
-      if (generation === mine) changed = true;
-      noCopy(doc);
-    });
+    // The calls settle in their order, so a later write's answer comes after this one's.
+    target.write({ doc, savedAt }).then(
+      () => kept(doc),
+      (error: unknown) => {
+        console.warn('[autosave] write failed', error);
+        if (generation === mine) changed = true;
+        noCopy(doc, reasonOf(error));
+      },
+    );
     return true;
   };
 
@@ -100,24 +120,25 @@ export function createAutosaveController({
     generation += 1;
     // The store's current document, not the one drawn last: the two differ between an edit and its drawing.
     const doc = store.getState().doc;
-    const text = autosaveRecordText(doc, now());
+    if (copy) return handOver(doc, now(), copy);
     try {
-      storage.setItem(AUTOSAVE_STORAGE_KEY, text);
+      storage.setItem(AUTOSAVE_STORAGE_KEY, autosaveRecordText(doc, now()));
     } catch (error) {
       if (!failing) console.warn('[autosave] write failed', error);
       failing = true;
-      if (copy) return handOver(doc, text, copy);
-      // The change stays pending, so the next trigger tries again; the old record is still stored.
-      noCopy(doc);
+      // The change stays pending, so a later trigger tries again; the old record is still stored.
+      noCopy(doc, reasonOf(error));
       return false;
     }
     changed = false;
     failing = false;
-    if (copyMayHold) {
-      copyMayHold = false;
-      clearCopy(copy);
-    }
+    kept(doc);
     return true;
+  };
+
+  const periodic = () => {
+    if (refused !== null && store.getState().doc === refused) return;
+    flush();
   };
 
   const disarm = () => {
@@ -128,7 +149,7 @@ export function createAutosaveController({
 
   const arm = () => {
     disarm();
-    if (unsubscribe && period > 0) timer = timers.setInterval(() => void flush(), period);
+    if (unsubscribe && period > 0) timer = timers.setInterval(periodic, period);
   };
 
   return {
@@ -153,11 +174,16 @@ export function createAutosaveController({
       generation += 1;
       clearAutosave(storage);
       clearCopy(copy);
-      copyMayHold = false;
       changed = false;
+      refused = null;
     },
     hasPendingChange: () => changed,
   };
+}
+
+function reasonOf(error: unknown): NoCopyReason {
+  if (isQuotaError(error)) return { kind: 'full' };
+  return { kind: 'failed', error: error instanceof Error ? error.message : String(error) };
 }
 
 interface EventSource {

@@ -1,13 +1,17 @@
-// Where a record the page's local storage refuses goes instead: inside the desktop program, a file the
-// shell keeps. A browser has no larger store.
-import { clearAutosaveCopy, readAutosaveCopy, writeAutosaveCopy } from '../shell/autosaveCopy';
+// Where the record goes inside the desktop program: a file the shell keeps, whose failures come back to
+// the page (the web view's own storage fails its disk writes out of the page's sight). A browser has none.
+import { clearAutosaveCopy, readAutosaveCopy, writeAutosaveRecord } from '../shell/autosaveCopy';
 import { isDesktopShell } from '../shell/isDesktopShell';
+import type { AutosaveRecord } from './autosaveRecord';
 
 export interface AutosaveCopyStore {
   /** The record's text, or null when none is kept. */
   read(): Promise<string | null>;
-  /** Hands the text over at once, so a write asked for while the page is leaving still goes out. */
-  write(text: string): Promise<void>;
+  /**
+   * Hands the record over at once, so a write asked for while the page is leaving still goes out.
+   * Rejects with the cause when it is not kept.
+   */
+  write(record: AutosaveRecord): Promise<void>;
   clear(): Promise<void>;
 }
 
@@ -16,7 +20,7 @@ const shellCopy: AutosaveCopyStore = {
     const bytes = await readAutosaveCopy();
     return bytes === null ? null : new TextDecoder().decode(bytes);
   },
-  write: (text) => writeAutosaveCopy(new TextEncoder().encode(text)),
+  write: writeAutosaveRecord,
   clear: () => clearAutosaveCopy(),
 };
 

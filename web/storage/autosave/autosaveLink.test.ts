@@ -3,7 +3,7 @@ import { createDocStore } from '../../model/store';
 import { MemoryStorage } from '../local/testing/memoryStorage';
 import { createAutosaveController } from './autosaveController';
 import { createAutosaveLink } from './autosaveLink';
-import { AUTOSAVE_STORAGE_KEY, readAutosave } from './autosaveRecord';
+import { AUTOSAVE_STORAGE_KEY, parseAutosaveRecord } from './autosaveRecord';
 import { MemoryCopy } from './testing/memoryCopy';
 
 beforeEach(() => vi.useFakeTimers());
@@ -17,12 +17,13 @@ function setUp() {
   const link = createAutosaveLink(storage, copy);
   controller.start();
   const edit = (title: string) => store.getState().renameTab(store.getState().activeDocId, title);
-  return { storage, copy, store, controller, link, edit };
+  const copied = () => (copy.text === null ? null : parseAutosaveRecord(copy.text));
+  return { storage, copy, store, controller, link, edit, copied };
 }
 
 describe('the flows reaching the autosave through its link', () => {
   it('forgets the pending change of the bound autosave, so a saved document is not written again', () => {
-    const { storage, copy, controller, link, edit } = setUp();
+    const { storage, copy, controller, link, edit, copied } = setUp();
     const unbind = link.bind(controller.clear);
     edit('Saved');
     link.clear();
@@ -34,14 +35,14 @@ describe('the flows reaching the autosave through its link', () => {
     unbind();
     edit('Edited again');
     vi.advanceTimersByTime(1000);
-    expect(readAutosave(storage)?.doc.title).toBe('Edited again');
+    expect(copied()?.doc.title).toBe('Edited again');
     edit('Edited once more');
-    copy.text = '{"doc":"a large record"}';
+    storage.items.set(AUTOSAVE_STORAGE_KEY, '{"doc":"an earlier version\'s record"}');
     link.clear();
     expect(storage.items.has(AUTOSAVE_STORAGE_KEY)).toBe(false);
     expect(copy.text).toBeNull();
     vi.advanceTimersByTime(1000);
-    expect(readAutosave(storage)?.doc.title).toBe('Edited once more');
+    expect(copied()?.doc.title).toBe('Edited once more');
   });
 
   it('an unbinding of an earlier autosave leaves a later one bound', () => {

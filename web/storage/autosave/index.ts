@@ -9,6 +9,7 @@ export {
   type AutosaveControllerOptions,
   type AutosaveStore,
   type IntervalTimers,
+  type NoCopyReason,
 } from './autosaveController';
 export {
   offerRecovery,
@@ -33,5 +34,8 @@ export {
   showNoCrashCopy,
   dismissCrashCopyNotice,
   createCrashCopyNotice,
+  shownNoCopy,
+  watchSavedTabs,
   type CrashCopyNotice,
+  type NoCopyEntry,
 } from './crashCopyNotice';

@@ -7,18 +7,25 @@ import { createDocStore } from '../../model/store';
 import { docFrom } from '../../model/testing/fixtures';
 import { MemoryStorage } from '../local/testing/memoryStorage';
 import { AUTOSAVE_STORAGE_KEY, autosaveRecordText, readAutosave, writeAutosave } from './autosaveRecord';
+import { createCrashCopyNotice } from './crashCopyNotice';
 import { MemoryCopy } from './testing/memoryCopy';
 import { resetRecoveryOfferForTests, useAutosave, type UseAutosaveOptions } from './useAutosave';
 
 const recorded = { ...docFrom({ root: ['a', 'b'] }), id: 'doc_recorded', title: 'Recorded' };
 
-function mount(storage: MemoryStorage, answer: boolean, intervalMs = 10_000, copy: MemoryCopy | null = null) {
+function mount(
+  storage: MemoryStorage,
+  answer: boolean,
+  intervalMs = 10_000,
+  copy: MemoryCopy | null = null,
+  options: Partial<UseAutosaveOptions> = {},
+) {
   const store = createDocStore();
   const confirm = vi.fn((_message: string) => answer);
   const onRecover = vi.fn((doc) => store.getState().loadDoc(doc));
   const hook = renderHook(
     (props: Partial<UseAutosaveOptions>) =>
-      useAutosave({ onRecover, intervalMs, store, storage, copy, confirm, ...props }),
+      useAutosave({ onRecover, intervalMs, store, storage, copy, confirm, ...options, ...props }),
     { wrapper: StrictMode },
   );
   return { store, confirm, onRecover, hook };
@@ -98,13 +105,43 @@ describe('useAutosave', () => {
     expect(confirm.mock.calls[0][0]).toContain('"Recorded" from 30s ago');
     expect(store.getState().tabs).toEqual([{ id: 'doc_recorded', title: 'Recorded', dirty: true }]);
 
-    // Loading the recovered document is no change; the next one fits the storage and ends the copy.
-    vi.advanceTimersByTime(30_000);
-    expect(copy.calls).toEqual(['read']);
+    // The record an earlier version left in the storage goes with the next write, which the copy takes.
+    vi.advanceTimersByTime(10_000);
+    expect(copy.calls).toEqual(['read', 'write']);
+    expect(readAutosave(storage)).toBeNull();
     act(() => store.getState().rename('root', 'changed'));
     vi.advanceTimersByTime(10_000);
-    expect(readAutosave(storage)?.doc.nodes.root.text).toBe('changed');
-    expect(copy.text).toBeNull();
+    expect(JSON.parse(copy.text ?? 'null').doc.nodes.root.text).toBe('changed');
+    expect(readAutosave(storage)).toBeNull();
+  });
+
+  it('inside the desktop program a recovered copy is no change, and the notice follows its writes', async () => {
+    const storage = new MemoryStorage();
+    const copy = new MemoryCopy(autosaveRecordText(recorded, Date.now() - 30_000));
+    const notice = createCrashCopyNotice();
+    const { store } = mount(storage, true, 10_000, copy, { notice });
+    await act(async () => {});
+    vi.advanceTimersByTime(30_000);
+    expect(copy.calls).toEqual(['read']);
+
+    copy.failWith = new Error('Input/output error');
+    act(() => store.getState().rename('root', 'changed'));
+    await act(async () => vi.advanceTimersByTime(10_000));
+    expect(notice.getState().byDoc).toEqual({
+      doc_recorded: { title: 'Recorded', reason: { kind: 'failed', error: 'Input/output error' } },
+    });
+    copy.failWith = null;
+    act(() => store.getState().rename('root', 'changed again'));
+    await act(async () => vi.advanceTimersByTime(10_000));
+    expect(notice.getState().byDoc).toEqual({});
+
+    // Saved clean, the tab's notice goes.
+    copy.failWith = new Error('Input/output error');
+    act(() => store.getState().rename('root', 'once more'));
+    await act(async () => vi.advanceTimersByTime(10_000));
+    expect(Object.keys(notice.getState().byDoc)).toEqual(['doc_recorded']);
+    act(() => store.getState().markSaved('doc_recorded'));
+    expect(notice.getState().byDoc).toEqual({});
   });
 
   it('inside the desktop program counts an edit made while the copy is read', async () => {
@@ -115,6 +152,6 @@ describe('useAutosave', () => {
     await act(async () => {});
     vi.advanceTimersByTime(10_000);
     expect(confirm).not.toHaveBeenCalled();
-    expect(readAutosave(storage)?.doc.nodes[store.getState().doc.rootId].text).toBe('typed at once');
+    expect(JSON.parse(copy.text ?? 'null').doc.nodes[store.getState().doc.rootId].text).toBe('typed at once');
   });
 });

@@ -8,8 +8,16 @@ import {
   DEFAULT_AUTOSAVE_INTERVAL_MS,
   flushOnPageExit,
   type AutosaveController,
+  type NoCopyReason,
 } from './autosaveController';
-import { showNoCrashCopy } from './crashCopyNotice';
+import {
+  dismissCrashCopyNotice,
+  pageCrashCopyNotice,
+  showNoCrashCopy,
+  watchSavedTabs,
+  type CrashCopyNotice,
+} from './crashCopyNotice';
+import { readAutosave } from './autosaveRecord';
 import { markActiveTabDirty, offerRecovery, readStartRecord } from './recovery';
 
 // Once per page load: React runs a mounting effect twice in development. Settles once the question (if
@@ -23,11 +31,11 @@ export interface UseAutosaveOptions {
   intervalMs?: number;
   store?: typeof useDocStore;
   storage?: PageStorage;
-  /** Takes the records the storage refuses: by default the desktop shell's, none in a browser. Read at mount. */
+  /** Takes every record in place of the storage: by default the desktop shell's, none in a browser. Read at mount. */
   copy?: AutosaveCopyStore | null;
   confirm?: (message: string) => boolean;
-  /** Tells the user that a document has no crash copy; by default the page's notice. Read at mount. */
-  onNoCopy?: (doc: MapDocument) => void;
+  /** Where the user is told that a document has no crash copy; by default the page's notice. Read at mount. */
+  notice?: CrashCopyNotice;
 }
 
 /**
@@ -41,11 +49,18 @@ export function useAutosave({
   storage = pageLocalStorage,
   copy: givenCopy,
   confirm = (message) => window.confirm(message),
-  onNoCopy = showNoCrashCopy,
+  notice = pageCrashCopyNotice,
 }: UseAutosaveOptions): () => void {
   const [copy] = useState(() => (givenCopy === undefined ? hostAutosaveCopy() : givenCopy));
   const [controller] = useState<AutosaveController>(() =>
-    createAutosaveController({ store, storage, intervalMs, copy, onNoCopy }),
+    createAutosaveController({
+      store,
+      storage,
+      intervalMs,
+      copy,
+      onNoCopy: (doc: MapDocument, reason: NoCopyReason) => showNoCrashCopy(doc, reason, notice),
+      onCopyKept: (doc) => dismissCrashCopyNotice(doc.id, notice),
+    }),
   );
   const recover = useEffectEvent((doc: MapDocument) => {
     onRecover(doc);
@@ -74,7 +89,9 @@ export function useAutosave({
       const before = store.getState().doc;
       recoveryOffered ??= readStartRecord(storage, copy).then((record) => {
         const answer = offerRecovery({ storage, record, copy, confirm: ask, onRecover: recover });
-        return answer === 'recovered' ? store.getState().doc : before;
+        // A record an earlier version left in the storage is offered once: the next write moves it to the copy.
+        const moves = answer === 'recovered' && readAutosave(storage) !== null;
+        return answer === 'recovered' && !moves ? store.getState().doc : before;
       });
       void recoveryOffered.then(begin, () => begin(before));
     }
@@ -86,6 +103,7 @@ export function useAutosave({
   }, [controller, storage, copy, store]);
 
   useEffect(() => controller.setIntervalMs(intervalMs), [controller, intervalMs]);
+  useEffect(() => watchSavedTabs(store, notice), [store, notice]);
 
   return controller.clear;
 }

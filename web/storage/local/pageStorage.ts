@@ -64,3 +64,12 @@ export function recordTexts(): RecordTexts {
     set: (record, text) => void texts.set(record, text),
   };
 }
+
+/** The storage refused a value for its quota (the names and codes engines have used for it). */
+export function isQuotaError(error: unknown): boolean {
+  if (!isRecord(error) && !(error instanceof Error)) return false;
+  const { name, code } = error as { name?: unknown; code?: unknown };
+  return (
+    name === 'QuotaExceededError' || name === 'NS_ERROR_DOM_QUOTA_REACHED' || code === 22 || code === 1014
+  );
+}

@@ -143,7 +143,8 @@ interface Shown {
 
 /** Said instead of the promise that snapshots are taken, when this map's latest one was not kept. */
 function troubleMessage(trouble: SnapshotTrouble, t: ReturnType<typeof useI18n>['t']): string {
-  return trouble.kind === 'tooLarge' ? t('history.tooLarge') : t('history.notKept', { error: trouble.error });
+  if (trouble.kind === 'tooLarge') return t('history.tooLarge');
+  return t('history.notKept', { error: trouble.kind === 'full' ? t('history.storageFull') : trouble.error });
 }
 
 interface HistoryRowProps {

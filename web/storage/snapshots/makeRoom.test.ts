@@ -20,13 +20,21 @@ function fullStorage() {
 }
 
 describe('dropOrder', () => {
-  it('offers every list but its newest, oldest first across lists, rows without a time first', () => {
+  it("offers every list's older rows oldest first across lists, then each list's newest, oldest first", () => {
     const order = dropOrder([
       { key: 'a', rows: [row('a3', 300), row('a1', 100), row('a2', 200)] },
       { key: 'b', rows: [row('b2', 250), row('bx', 'yesterday'), row('b1', 150)] },
       { key: 'c', rows: [row('c1', 50)] },
     ]);
-    expect(order.map((d) => (d.row as { id: string }).id)).toEqual(['bx', 'a1', 'b1', 'a2']);
+    expect(order.map((d) => (d.row as { id: string }).id)).toEqual([
+      'bx',
+      'a1',
+      'b1',
+      'a2',
+      'c1',
+      'b2',
+      'a3',
+    ]);
   });
 });
 
@@ -41,12 +49,31 @@ describe('storeMakingRoom', () => {
     expect(storage.getItem('qv_plan:recent:v1')).toBe('{"entries":[]}');
   });
 
-  it("never empties another map's list, and puts everything back when the new list cannot fit", () => {
+  it("takes other maps' newest snapshots last, oldest first, so the map written keeps its history", () => {
     const storage = fullStorage();
+    // More than all the older rows free: b's newest, older than a's, goes too, and its list with it.
+    storeMakingRoom(storage, PREFIX, `${PREFIX}new`, listText([row('n1', 400, 450)]), JSON.stringify);
+    expect(ids(storage, `${PREFIX}new`)).toEqual(['n1']);
+    expect(ids(storage, `${PREFIX}a`)).toEqual(['a3']);
+    expect(storage.getItem(`${PREFIX}b`)).toBeNull();
+    expect(storage.getItem('qv_plan:recent:v1')).toBe('{"entries":[]}');
+  });
+
+  it.each([
+    ['one snapshot larger than the whole storage', [row('n1', 400, 2000)], {}, true],
+    ['a storage full of other data', [row('n1', 400, 300)], { 'qv_plan:recent:v1': 'r'.repeat(1500) }, false],
+    ['a list of the map written too long for it', [row('n2', 500, 900), row('n1', 400, 900)], {}, false],
+  ])('puts everything back when the list cannot fit: %s', (_name, rows, extra, tooLarge) => {
+    const storage = new MemoryStorage({
+      [`${PREFIX}a`]: listText([row('a2', 200), row('a1', 100)]),
+      'qv_plan:recent:v1': '{"entries":[]}',
+      ...extra,
+    });
+    storage.limitTotalTo(storage.usedChars());
     const before = storage.snapshot();
-    expect(() =>
-      storeMakingRoom(storage, PREFIX, `${PREFIX}new`, listText([row('n1', 400, 2000)]), JSON.stringify),
-    ).toThrow(expect.objectContaining({ name: 'QuotaExceededError' }));
+    expect(() => storeMakingRoom(storage, PREFIX, `${PREFIX}new`, listText(rows), JSON.stringify)).toThrow(
+      expect.objectContaining({ name: 'QuotaExceededError', tooLarge }),
+    );
     expect(storage.snapshot()).toEqual(before);
   });
 

@@ -362,12 +362,17 @@ describe('the list kept from the last read or write', () => {
 });
 
 describe('a snapshot that cannot be kept', () => {
-  it('is told for its document until one is kept again: too large, or the failure itself', async () => {
+  it('is told for its document until one is kept again: too large, full, or the failure itself', async () => {
     const { storage, snapshots, take } = setup();
     vi.spyOn(console, 'warn').mockImplementation(() => {});
     await take('small', 'open');
     storage.limitTotalTo(storage.usedChars());
     expect(snapshots.snapshotTrouble('doc_a')).toBeNull();
+    // Its own older snapshot stays, so the storage is full rather than the map too large.
+    expect(await take('larger than all the room', 'manual')).toBeNull();
+    expect(snapshots.snapshotTrouble('doc_a')).toEqual({ kind: 'full' });
+    await snapshots.clearSnapshots('doc_a');
+    storage.limitTotalTo(storage.usedChars() + 10);
     expect(await take('larger than all the room', 'manual')).toBeNull();
     expect(snapshots.snapshotTrouble('doc_a')).toEqual({ kind: 'tooLarge' });
     expect(snapshots.snapshotTrouble('doc_b')).toBeNull();

@@ -5,7 +5,7 @@ import type { MapDocument } from '../../model/types';
 import { isRecord, recordTexts, type PageStorage } from '../local/pageStorage';
 import { isKnownTime } from '../recent/recentText';
 import { compactJson, documentEncoder, type DocumentEncoder } from './documentEncoder';
-import { isQuotaError } from './makeRoom';
+import { isQuotaError, StorageFullError } from './makeRoom';
 import { decodeSnapshotPayload, encodeSnapshotPayload, type EncodedPayload } from './snapshotPayload';
 import { hostSnapshotLists, pageSnapshotLists, type SnapshotLists } from './snapshotLists';
 
@@ -31,9 +31,9 @@ export type SnapshotInfo = Omit<Snapshot, 'payload'>;
 
 /**
  * Why a document's latest snapshot was not kept: in a browser, a copy larger than all the room the
- * storage has; otherwise the failure's own text.
+ * storage has, or a storage full of what is not snapshots; otherwise the failure's own text.
  */
-export type SnapshotTrouble = { kind: 'tooLarge' } | { kind: 'failed'; error: string };
+export type SnapshotTrouble = { kind: 'tooLarge' } | { kind: 'full' } | { kind: 'failed'; error: string };
 
 /**
  * Rows of another shape cannot be listed or restored; the next snapshot drops them. The time is not
@@ -272,7 +272,8 @@ export function createSnapshotStore({
 }
 
 function troubleOf(error: unknown): SnapshotTrouble {
-  if (isQuotaError(error)) return { kind: 'tooLarge' };
+  if (error instanceof StorageFullError) return error.tooLarge ? { kind: 'tooLarge' } : { kind: 'full' };
+  if (isQuotaError(error)) return { kind: 'full' };
   return { kind: 'failed', error: error instanceof Error ? error.message : String(error) };
 }
 

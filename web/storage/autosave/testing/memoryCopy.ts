@@ -1,4 +1,5 @@
 import type { AutosaveCopyStore } from '../autosaveCopy';
+import { autosaveRecordText, type AutosaveRecord } from '../autosaveRecord';
 
 /** The shell's copy kept in memory; its calls settle on the next microtask, as the bridge's do later. */
 export class MemoryCopy implements AutosaveCopyStore {
@@ -16,10 +17,10 @@ export class MemoryCopy implements AutosaveCopyStore {
     return Promise.resolve(this.text);
   }
 
-  write(text: string): Promise<void> {
+  write(record: AutosaveRecord): Promise<void> {
     this.calls.push('write');
     if (this.failWith) return Promise.reject(this.failWith);
-    this.text = text;
+    this.text = autosaveRecordText(record.doc, record.savedAt);
     return Promise.resolve();
   }
 
