@@ -53,7 +53,7 @@ platform::WebviewSpec Application::webviewSpec() const {
       .userScripts = {builder_.bridgeScript(), bridge::alertOverrideScript()},
       .channelName = std::string(bridge::kChannelName),
       .portExtensionDirectory = {},  // where the desktop keeps it
-      .dataDirectory = std::string(g_get_user_data_dir()) + "/" + identifier,
+      .dataDirectory = userDataFolder(),
       .cacheDirectory = std::string(g_get_user_cache_dir()) + "/" + identifier,
       .automation = automationRequested(),
       .appName = std::string(context_.configuration.product.name),

@@ -1,5 +1,6 @@
 #include "startup_context.h"
 
+#include <glib.h>
 #include <pthread.h>
 
 #include <cstring>
@@ -36,6 +37,10 @@ void* runJob(void* arg) {
 }
 
 }  // namespace
+
+std::string userDataFolder() {
+  return std::string(g_get_user_data_dir()) + "/" + std::string(config::kIdentifier);
+}
 
 StartupContext buildStartupContext(const assets::AssetTableDescriptor& descriptor) {
   auto built = config::buildConfiguration();

@@ -24,6 +24,10 @@ StartupContext buildStartupContextOnThread(const assets::AssetTableDescriptor& d
                                            std::size_t stackBytes,
                                            const ContextBuilder& build = buildStartupContext);
 
+// The program's data folder ($XDG_DATA_HOME/<identifier>): the web view's storage and what the shell keeps
+// for the page.
+std::string userDataFolder();
+
 inline constexpr std::size_t kContextThreadStack = 8u * 1024u * 1024u;
 
 }  // namespace sorvia

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "clipboard_gtk.h"
+#include "color_scheme_gtk.h"
 #include "file_dialogs_gtk.h"
 #include "input_module_gtk.h"
 #include "missing_runtime_dialog.h"
@@ -104,6 +105,7 @@ std::unique_ptr<Desktop> openGtkDesktop(std::string& error) {
     error = "cannot open the display (is DISPLAY set?)";
     return nullptr;
   }
+  followDesktopColorScheme();
   return std::make_unique<GtkDesktop>();
 }
 
