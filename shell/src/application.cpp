@@ -7,6 +7,7 @@
 
 #include "bridge/bridge_script.h"
 #include "random/random_source.h"
+#include "runtime/data_folder.h"
 #include "runtime/fatal.h"
 
 namespace sorvia {
@@ -53,7 +54,7 @@ platform::WebviewSpec Application::webviewSpec() const {
       .userScripts = {builder_.bridgeScript(), bridge::alertOverrideScript()},
       .channelName = std::string(bridge::kChannelName),
       .portExtensionDirectory = {},  // where the desktop keeps it
-      .dataDirectory = std::string(g_get_user_data_dir()) + "/" + identifier,
+      .dataDirectory = dataFolderPath(),
       .cacheDirectory = std::string(g_get_user_cache_dir()) + "/" + identifier,
       .automation = automationRequested(),
       .appName = std::string(context_.configuration.product.name),

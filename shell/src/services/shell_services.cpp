@@ -14,13 +14,6 @@
 
 namespace sorvia {
 
-namespace {
-
-// The web view's own data folder: what the shell keeps for the page lives beside its storage.
-std::string dataFolder() { return dataFolderPath(); }
-
-}  // namespace
-
 void registerShellServices(AppBuilder& builder) {
   builder
       .registerService(
@@ -44,12 +37,12 @@ void registerShellServices(AppBuilder& builder) {
       .registerService("autosave",
                        [](AppRuntime& r) {
                          // Beside the web view's own storage, under a name of this program's choosing.
-                         return std::make_unique<AutosaveService>(dataFolder() + "/autosave-record.json",
+                         return std::make_unique<AutosaveService>(dataFolderPath() + "/autosave-record.json",
                                                                   r.beforeExit);
                        })
       .registerService("history", [](AppRuntime& r) {
         // Behind the same worker as the crash copy, so the exit waits for the last snapshot too.
-        return std::make_unique<HistoryService>(dataFolder() + "/history", r.beforeExit);
+        return std::make_unique<HistoryService>(dataFolderPath() + "/history", r.beforeExit);
       });
 }
 

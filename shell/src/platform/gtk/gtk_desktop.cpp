@@ -7,7 +7,9 @@
 #include <climits>
 
 #include "clipboard_gtk.h"
+#include "color_scheme_gtk.h"
 #include "file_dialogs_gtk.h"
+#include "input_module_gtk.h"
 #include "missing_runtime_dialog.h"
 #include "platform/gtk/webview_module.h"
 #include "secret_store_libsecret.h"
@@ -98,10 +100,12 @@ class GtkDesktop : public Desktop {
 }  // namespace
 
 std::unique_ptr<Desktop> openGtkDesktop(std::string& error) {
+  chooseInputModuleBeforeGtk();
   if (!gtk_init_check(nullptr, nullptr)) {
     error = "cannot open the display (is DISPLAY set?)";
     return nullptr;
   }
+  followDesktopColorScheme();
   return std::make_unique<GtkDesktop>();
 }
 
