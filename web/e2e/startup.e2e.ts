@@ -67,6 +67,7 @@ describe('start-up', () => {
       await waitForMap(page);
       const texts = await page.locator('.qv-node__text').allTextContents();
       expect(texts).toContain('产品规划');
+      expect(await page.evaluate(() => document.documentElement.lang)).toBe('zh-CN');
       expect(errors).toEqual([]);
     } finally {
       await context.close();
