@@ -4,7 +4,7 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, statSync, writeFileSync } from 'node:fs';
+import { lstatSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:https';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -24,6 +24,16 @@ execFileSync(
   ],
   { stdio: 'ignore' },
 );
+
+// The regular files below a folder whose bytes hold the text (sockets and links are not the program's data).
+function filesHolding(dir, text) {
+  return readdirSync(dir).flatMap((name) => {
+    const path = join(dir, name);
+    const stat = lstatSync(path);
+    if (stat.isDirectory()) return filesHolding(path, text);
+    return stat.isFile() && readFileSync(path).includes(text) ? [path] : [];
+  });
+}
 
 const sse = (content) => `data: ${JSON.stringify({ choices: [{ delta: { content } }] })}\n\n`;
 const requests = [];
@@ -204,16 +214,7 @@ test('the key is kept in the Secret Service and a streamed expansion arrives ove
 
   for (const shell of shells) assert.ok(!shell.stderr.includes(KEY), 'the key reached standard error');
   // Every file the program wrote: its data, cache and configuration folders.
-  const written = [];
-  const walk = (dir) => {
-    for (const name of readdirSync(dir)) {
-      const path = join(dir, name);
-      if (statSync(path).isDirectory()) walk(path);
-      else if (readFileSync(path).includes(KEY)) written.push(path);
-    }
-  };
-  walk(dataRoot);
-  assert.deepEqual(written, []);
+  assert.deepEqual(filesHolding(dataRoot, KEY), []);
 });
 
 // A session bus of its own that offers no Secret Service: no keyring answers there.
@@ -268,16 +269,7 @@ test('with no keyring the settings say the key is kept for this run only, and ag
     assert.equal(await second.close(), 0);
 
     // Kept nowhere else instead.
-    const written = [];
-    const walk = (dir) => {
-      for (const name of readdirSync(dir)) {
-        const path = join(dir, name);
-        if (statSync(path).isDirectory()) walk(path);
-        else if (readFileSync(path).includes(KEY)) written.push(path);
-      }
-    };
-    walk(options.dataRoot);
-    assert.deepEqual(written, []);
+    assert.deepEqual(filesHolding(options.dataRoot, KEY), []);
     for (const shell of [first, second]) assert.ok(!shell.stderr.includes(KEY));
   } finally {
     bus.stop();

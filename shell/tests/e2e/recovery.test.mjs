@@ -323,8 +323,10 @@ test('a start removes the temporaries killed writes left, and the data folder is
     modes.some(([path]) => path.endsWith('.localstorage')),
     'the web view kept its storage there',
   );
+  // Folders 700, files 600; the single-program socket only needs to be the user's alone.
+  const wanted = (stat) => (stat.isDirectory() ? ['700'] : stat.isSocket() ? ['700', '600'] : ['600']);
   assert.deepEqual(
-    modes.filter(([path, mode]) => mode !== (lstatSync(join(data, path)).isDirectory() ? '700' : '600')),
+    modes.filter(([path, mode]) => !wanted(lstatSync(join(data, path))).includes(mode)),
     [],
   );
 });
