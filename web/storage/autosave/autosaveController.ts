@@ -46,8 +46,11 @@ export interface AutosaveController {
    */
   start(since?: MapDocument): void;
   stop(): void;
-  /** Writes when the document changed since the last successful write; true when it wrote. */
-  flush(): boolean;
+  /**
+   * Writes when the document changed since the last successful write; true when it wrote. Not `urgent`,
+   * it may first hand the document's pictures to the copy's store and write once they are kept.
+   */
+  flush(urgent?: boolean): boolean;
   setIntervalMs(ms: number): void;
   /** Deletes the record and forgets the change. */
   clear(): void;
@@ -95,11 +98,15 @@ export function createAutosaveController({
   let unsubscribe: (() => void) | null = null;
   let timer: unknown = null;
 
-  const flush = (): boolean => {
+  // Only the period may wait for a record's pictures to be kept; the page's exit writes what it has.
+  const flush = (urgent = true): boolean => {
     if (!changed) return false;
-    generation += 1;
     // The store's current document, not the one drawn last: the two differ between an edit and its drawing.
     const doc = store.getState().doc;
+    const withPictures = copy?.pictures?.recordText(doc, now(), urgent, () => void flush(false));
+    if (withPictures === null) return false;
+    generation += 1;
+    if (withPictures !== undefined && copy) return handOver(doc, withPictures, copy);
     const text = autosaveRecordText(doc, now());
     try {
       storage.setItem(AUTOSAVE_STORAGE_KEY, text);
@@ -128,7 +135,7 @@ export function createAutosaveController({
 
   const arm = () => {
     disarm();
-    if (unsubscribe && period > 0) timer = timers.setInterval(() => void flush(), period);
+    if (unsubscribe && period > 0) timer = timers.setInterval(() => void flush(false), period);
   };
 
   return {

@@ -1,5 +1,7 @@
 // Where a record the page's local storage refuses goes instead: inside the desktop program, a file the
 // shell keeps. A browser has no larger store.
+import { hostPictureKeeper } from '../pictures/hostPictures';
+import { recordPictures, type RecordPictures } from '../pictures/recordPictures';
 import { clearAutosaveCopy, readAutosaveCopy, writeAutosaveCopy } from '../shell/autosaveCopy';
 import { isDesktopShell } from '../shell/isDesktopShell';
 
@@ -9,6 +11,8 @@ export interface AutosaveCopyStore {
   /** Hands the text over at once, so a write asked for while the page is leaving still goes out. */
   write(text: string): Promise<void>;
   clear(): Promise<void>;
+  /** Where the store keeps a record's pictures apart: the record of a map with pictures is its own. */
+  pictures?: RecordPictures;
 }
 
 const shellCopy: AutosaveCopyStore = {
@@ -22,7 +26,9 @@ const shellCopy: AutosaveCopyStore = {
 
 /** The shell's store inside the desktop program; null in a browser. */
 export function hostAutosaveCopy(): AutosaveCopyStore | null {
-  return isDesktopShell() ? shellCopy : null;
+  if (!isDesktopShell()) return null;
+  const keeper = hostPictureKeeper();
+  return keeper ? { ...shellCopy, pictures: recordPictures(keeper) } : shellCopy;
 }
 
 /** A failed removal leaves a copy the next start may offer, as a failed removal of the key does. */
