@@ -82,8 +82,9 @@ export function rehydrate(
       const node = Object.hasOwn(nodes, id) ? nodes[id] : undefined;
       if (!node?.image || node.image.src !== '') continue;
       if (src === undefined) {
-        const { image: _missing, ...rest } = node;
-        nodes[id] = rest;
+        const without = { ...node };
+        delete without.image;
+        nodes[id] = without;
       } else {
         nodes[id] = { ...node, image: { ...node.image, src } };
       }

@@ -1,3 +1,4 @@
+import type { RecordPictures } from '../../pictures/recordPictures';
 import type { AutosaveCopyStore } from '../autosaveCopy';
 
 /** The shell's copy kept in memory; its calls settle on the next microtask, as the bridge's do later. */
@@ -6,6 +7,7 @@ export class MemoryCopy implements AutosaveCopyStore {
   readonly calls: string[] = [];
   /** When set, writes reject with it and leave the text as it was. */
   failWith: Error | null = null;
+  pictures?: RecordPictures;
 
   constructor(text: string | null = null) {
     this.text = text;
