@@ -24,11 +24,10 @@ namespace {
 
 std::string failure(std::string_view what, int err) { return std::string(what) + ": " + std::strerror(err); }
 
-// Walks a record or a list for the names in its "pictures" rows without building the document: an earlier
-// version's record or list holds the whole map, photos and all.
-class RefsReader : public nlohmann::json_sax<nlohmann::json> {
+// Reads one "pictures" array: the "sha256" of each of its rows.
+class RowsReader : public nlohmann::json_sax<nlohmann::json> {
  public:
-  std::set<std::string> refs;
+  explicit RowsReader(std::set<std::string>& refs) : refs_(refs) {}
 
   bool null() override { return true; }
   bool boolean(bool) override { return true; }
@@ -37,30 +36,27 @@ class RefsReader : public nlohmann::json_sax<nlohmann::json> {
   bool number_float(number_float_t, const string_t&) override { return true; }
   bool binary(binary_t&) override { return true; }
   bool string(string_t& value) override {
-    if (!frames_.empty() && frames_.back().role == Role::Picture && frames_.back().key == "sha256" &&
-        isPictureName(value)) {
-      refs.insert(value);
-    }
+    if (depth_ == 2 && key_ == "sha256" && isPictureName(value)) refs_.insert(value);
     return true;
   }
   bool key(string_t& value) override {
-    frames_.back().key = value;
+    key_ = value;
     return true;
   }
   bool start_object(std::size_t) override {
-    push(true);
+    ++depth_;
     return true;
   }
   bool end_object() override {
-    frames_.pop_back();
+    --depth_;
     return true;
   }
   bool start_array(std::size_t) override {
-    push(false);
+    ++depth_;
     return true;
   }
   bool end_array() override {
-    frames_.pop_back();
+    --depth_;
     return true;
   }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
@@ -68,27 +64,9 @@ class RefsReader : public nlohmann::json_sax<nlohmann::json> {
   }
 
  private:
-  // The record, a list, a list's row, a "pictures" field, one of its rows; anything else.
-  enum class Role { Record, List, Row, Pictures, Picture, Other };
-  struct Frame {
-    Role role;
-    std::string key;
-  };
-  std::vector<Frame> frames_;
-
-  void push(bool object) {
-    if (frames_.empty()) {
-      frames_.push_back({object ? Role::Record : Role::List, {}});
-      return;
-    }
-    const Frame& parent = frames_.back();
-    Role role = Role::Other;
-    const bool holder = parent.role == Role::Record || parent.role == Role::Row;
-    if (object && parent.role == Role::List) role = Role::Row;
-    if (!object && holder && parent.key == "pictures") role = Role::Pictures;
-    if (object && parent.role == Role::Pictures) role = Role::Picture;
-    frames_.push_back({role, {}});
-  }
+  std::set<std::string>& refs_;
+  int depth_ = 0;
+  std::string key_;
 };
 
 }  // namespace
@@ -107,10 +85,27 @@ bool isPictureName(std::string_view name) {
 }
 
 std::set<std::string> pictureRefs(std::string_view text) {
-  RefsReader reader;
-  // A text cut short or not JSON keeps what was read before the fault.
-  nlohmann::json::sax_parse(text.begin(), text.end(), &reader, nlohmann::json::input_format_t::json, false);
-  return std::move(reader.refs);
+  // Found by the field's name rather than by reading the whole text: an earlier version's record or list
+  // holds the whole map, photos and all, and in JSON text an unescaped "pictures" can only be a key.
+  static constexpr std::string_view kField = "\"pictures\"";
+  std::set<std::string> refs;
+  for (auto at = text.find(kField); at != std::string_view::npos; at = text.find(kField, at + 1)) {
+    std::size_t i = at + kField.size();
+    const auto blank = [&] {
+      while (i < text.size() && (text[i] == ' ' || text[i] == '\n' || text[i] == '\r' || text[i] == '\t'))
+        ++i;
+    };
+    blank();
+    if (i >= text.size() || text[i] != ':') continue;
+    ++i;
+    blank();
+    if (i >= text.size() || text[i] != '[') continue;
+    RowsReader reader(refs);
+    // One value and no more; a text cut short keeps what was read before the fault.
+    nlohmann::json::sax_parse(text.begin() + i, text.end(), &reader, nlohmann::json::input_format_t::json,
+                              false);
+  }
+  return refs;
 }
 
 Reply PictureStore::put(const Blob& blob) {

@@ -53,8 +53,8 @@ class PictureStore {
 std::string sha256Hex(const bridge::Bytes& bytes);
 // True for 64 lowercase hex digits: the only names a picture has.
 bool isPictureName(std::string_view name);
-// The picture names a record (an object) or a list (an array of rows) holds in its "pictures" fields.
-// Nothing for a text that is not JSON; the rows' payloads are skipped, not kept.
+// The picture names a record or a list holds in its "pictures" fields, wherever they are: a field of that
+// name elsewhere keeps a picture longer, and never loses one.
 std::set<std::string> pictureRefs(std::string_view text);
 
 // Bounds one picture.

@@ -134,13 +134,16 @@ TEST(PictureRefs, ReadsTheNamesARecordOrAListHolds) {
   const std::vector<Case> cases = {
       {R"({"doc":{"nodes":{}},"savedAt":1,"pictures":[{"sha256":")" + a + R"("},{"sha256":")" + b + R"("}]})",
        {a, b}},
-      // Rows of a list; an earlier version's row has none; a document's own fields are not the row's.
+      // Rows of a list; an earlier version's row has none; a field of the name elsewhere keeps its names.
       {R"([{"id":"s1","payload":"H4sI","pictures":[{"sha256":")" + a +
            R"("}]},{"id":"s0","payload":"x"},)"
            R"({"id":"s2","pictures":[{"sha256":")" +
            c + R"("}],"more":{"pictures":[{"sha256":")" + b + R"("}]}}])",
-       {a, c}},
-      {R"({"doc":{"pictures":[{"sha256":")" + b + R"("}]}})", {}},
+       {a, b, c}},
+      // Not keys: a text that quotes the name, a field that is no list.
+      {R"({"doc":{"note":"\"pictures\":[{\"sha256\":\")" + b + R"(\"}]","pictures":{"sha256":")" + b +
+           R"("}}})",
+       {}},
       // Only names that are hashes.
       {R"({"pictures":[{"sha256":"../x"},{"sha256":")" + std::string(64, 'A') + R"("},{"sha256":7}]})", {}},
       {"not json", {}},
