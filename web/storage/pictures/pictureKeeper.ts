@@ -82,11 +82,8 @@ export function createPictureKeeper(shell: PictureShell): PictureKeeper {
     slim,
     waits: (dehydrated) => dehydrated.unkept.some((src) => !entries.has(src)),
     async keep(doc) {
-      await Promise.all(
-        pictureSources(doc)
-          .filter((src) => !entries.has(src))
-          .map(keepOne),
-      );
+      // One picture at a time: decoding and handing over thirty photos in one task would hold the page.
+      for (const src of pictureSources(doc)) if (!entries.has(src)) await keepOne(src);
       return slim(doc);
     },
     async restore(doc, rows) {
