@@ -88,8 +88,8 @@ function placeholdersOf(text: string): string[] {
 describe('message tables', () => {
   const keys = Object.keys(MESSAGES);
 
-  it('hold the same 365 well-formed keys in the same order, grouped by namespace', () => {
-    expect(keys).toHaveLength(365);
+  it('hold the same 367 well-formed keys in the same order, grouped by namespace', () => {
+    expect(keys).toHaveLength(367);
     expect(Object.keys(enMessages)).toEqual(keys);
     expect(Object.keys(zhMessages)).toEqual(keys);
     for (const key of keys) expect(key).toMatch(/^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*){1,2}$/);
