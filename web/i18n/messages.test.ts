@@ -63,7 +63,7 @@ const NAMESPACE_SIZES: Record<string, number> = {
   outline: 4,
   inspector: 30,
   settings: 18,
-  history: 15,
+  history: 17,
   tab: 7,
   node: 5,
   note: 4,
