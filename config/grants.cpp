@@ -80,6 +80,8 @@ constexpr auto kGranted = std::to_array<std::string_view>({
     "plugin:path|normalize",
     "plugin:path|resolve",
     "plugin:path|resolve_directory",
+    "plugin:pictures|put",
+    "plugin:pictures|read",
     "plugin:resources|close",
     "plugin:tray|get_by_id",
     "plugin:tray|new",

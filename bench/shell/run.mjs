@@ -6,7 +6,8 @@
 // - "plugin:fs|read_file" and "plugin:fs|write_file" over the bridge against native reads and writes of the
 //   same files, interleaved;
 // - opening a 16 MiB document through the Open menu and the native dialog: from the dialog's answer to the
-//   drawn map, split into transfer, parse and layout.
+//   drawn map, split into transfer, parse and layout;
+// - the autosave and a restore of a map of photos (photoHistory.mjs).
 import { execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { createServer } from 'node:http';
@@ -28,6 +29,7 @@ import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Shell, answerFileChooser, keys, waitFor, windowsNamed } from '../../shell/tests/e2e/driver.mjs';
 import { bigDocument } from './bigDocument.mjs';
+import { photoHistory } from './photoHistory.mjs';
 
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
 const MiB = 1024 * 1024;
@@ -350,3 +352,4 @@ const only = process.env.BENCH_ONLY;
 if (!only || only === 'startup') await startup();
 if (!only || only === 'io') await throughput();
 if (!only || only === 'open') await openLarge();
+if (!only || only === 'photos') await photoHistory(Math.min(ROUNDS, 3));

@@ -65,7 +65,7 @@ const NAMESPACE_SIZES: Record<string, number> = {
   outline: 4,
   inspector: 30,
   settings: 18,
-  history: 16,
+  history: 18,
   tab: 7,
   node: 5,
   note: 4,
@@ -90,8 +90,8 @@ function placeholdersOf(text: string): string[] {
 describe('message tables', () => {
   const keys = Object.keys(MESSAGES);
 
-  it('hold the same 371 well-formed keys in the same order, grouped by namespace', () => {
-    expect(keys).toHaveLength(371);
+  it('hold the same 373 well-formed keys in the same order, grouped by namespace', () => {
+    expect(keys).toHaveLength(373);
     expect(Object.keys(enMessages)).toEqual(keys);
     expect(Object.keys(zhMessages)).toEqual(keys);
     for (const key of keys) expect(key).toMatch(/^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*){1,2}$/);

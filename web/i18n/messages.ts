@@ -173,6 +173,8 @@ export const MESSAGES = {
     zh: '将此快照恢复到当前标签',
   },
   'history.deleteTooltip': { en: 'Delete this snapshot', zh: '删除此快照' },
+  'history.restoring': { en: 'Restoring the snapshot…', zh: '正在恢复快照…' },
+  'history.deleting': { en: 'Deleting the snapshot…', zh: '正在删除快照…' },
   'history.footerHint': { en: 'Up to 20 snapshots are kept per document', zh: '每个文档最多保留 20 个快照' },
   'history.clearAll': { en: 'Clear All', zh: '全部清空' },
   'history.clearConfirm': {

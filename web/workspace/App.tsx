@@ -20,7 +20,7 @@ import { NoteContainer } from '../panels/note/NoteContainer';
 import { OutlineContainer } from '../panels/outline/OutlineContainer';
 import { PaletteContainer } from '../panels/palette/PaletteContainer';
 import { SearchContainer } from '../panels/search/SearchContainer';
-import { pageExportProgress } from './flows/exportProgress';
+import { beginExport, pageExportProgress } from './flows/exportProgress';
 import { guardUnsavedTabs } from './flows/unsavedTabsGuard';
 import { useImagePaste } from './flows/useImagePaste';
 import { CrashCopyNotice } from './frame/CrashCopyNotice';
@@ -90,7 +90,7 @@ export function App() {
       <NoteContainer />
       <LinkContainer />
       <ShortcutsModal />
-      <HistoryContainer />
+      <HistoryContainer onWork={(kind) => beginExport(pageExportProgress, kind)} />
       <SettingsContainer preferences={preferences} />
       <AiSettingsContainer />
       <AiPopoverContainer />

@@ -57,8 +57,20 @@ Reply clearAutosaveCopy(const std::string& file) {
 bool AutosaveService::handle(std::string_view command, const Call& call, const bridge::Respond& respond) {
   std::function<Reply()> work;
   if (command == "read") work = [file = file_] { return readAutosaveCopy(file); };
-  if (command == "write") work = [file = file_, call] { return writeAutosaveCopy(file, call); };
-  if (command == "clear") work = [file = file_] { return clearAutosaveCopy(file); };
+  if (command == "write") {
+    work = [file = file_, call, pictures = pictures_] {
+      Reply reply = writeAutosaveCopy(file, call);
+      if (pictures && reply.ok) pictures->update(file, &*call.raw);
+      return reply;
+    };
+  }
+  if (command == "clear") {
+    work = [file = file_, pictures = pictures_] {
+      Reply reply = clearAutosaveCopy(file);
+      if (pictures && reply.ok) pictures->update(file, nullptr);
+      return reply;
+    };
+  }
   if (!work) return false;
   bridge::answerOn(ordered_, respond, call.command, std::move(work), log_);
   return true;

@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "bridge/call.h"
+#include "picture_store.h"
 
 namespace sorvia {
 
@@ -29,9 +31,10 @@ inline constexpr std::size_t kMaxAutosaveCopyBytes = std::size_t{1} << 30;
 class AutosaveService : public bridge::Service {
  public:
   // `ordered` must run its jobs one after another in the order given: a write and the clear after it
-  // then reach the disk in that order.
-  AutosaveService(std::string file, bridge::Executor ordered, std::ostream& log = std::cerr)
-      : file_(std::move(file)), ordered_(std::move(ordered)), log_(log) {}
+  // then reach the disk in that order. `pictures`, when given, learns what each record refers to.
+  AutosaveService(std::string file, bridge::Executor ordered, std::ostream& log = std::cerr,
+                  std::shared_ptr<PictureStore> pictures = nullptr)
+      : file_(std::move(file)), ordered_(std::move(ordered)), log_(log), pictures_(std::move(pictures)) {}
   std::string_view name() const override { return "autosave"; }
   bool handle(std::string_view command, const bridge::Call& call, const bridge::Respond& respond) override;
 
@@ -39,6 +42,7 @@ class AutosaveService : public bridge::Service {
   std::string file_;
   bridge::Executor ordered_;
   std::ostream& log_;
+  std::shared_ptr<PictureStore> pictures_;
 };
 
 }  // namespace sorvia

@@ -95,8 +95,20 @@ bool HistoryService::handle(std::string_view command, const Call& call, const br
   if (command == "write") work = writeHistoryList;
   if (command == "remove") work = removeHistoryList;
   if (work == nullptr) return false;
+  const bool writes = work == writeHistoryList;
   bridge::answerOn(
-      ordered_, respond, call.command, [work, folder = folder_, call] { return work(folder, call); }, log_);
+      ordered_, respond, call.command,
+      [work, writes, folder = folder_, call, pictures = pictures_] {
+        Reply reply = work(folder, call);
+        if (!pictures || !reply.ok || work == readHistoryList) return reply;
+        const auto header = call.header("docId");
+        const auto path =
+            listPath(folder, writes ? (header ? std::optional(percentDecode(*header)) : std::nullopt)
+                                    : argumentId(call));
+        if (path) pictures->update(*path, writes ? &*call.raw : nullptr);
+        return reply;
+      },
+      log_);
   return true;
 }
 

@@ -2,11 +2,13 @@
 
 #include <cstddef>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "bridge/call.h"
+#include "picture_store.h"
 
 namespace sorvia {
 
@@ -30,9 +32,10 @@ inline constexpr std::size_t kMaxHistoryListBytes = std::size_t{1} << 30;
 class HistoryService : public bridge::Service {
  public:
   // `ordered` must run its jobs one after another in the order given, so the lists reach the disk in the
-  // order the page wrote them.
-  HistoryService(std::string folder, bridge::Executor ordered, std::ostream& log = std::cerr)
-      : folder_(std::move(folder)), ordered_(std::move(ordered)), log_(log) {}
+  // order the page wrote them. `pictures`, when given, learns what each list refers to.
+  HistoryService(std::string folder, bridge::Executor ordered, std::ostream& log = std::cerr,
+                 std::shared_ptr<PictureStore> pictures = nullptr)
+      : folder_(std::move(folder)), ordered_(std::move(ordered)), log_(log), pictures_(std::move(pictures)) {}
   std::string_view name() const override { return "history"; }
   bool handle(std::string_view command, const bridge::Call& call, const bridge::Respond& respond) override;
 
@@ -40,6 +43,7 @@ class HistoryService : public bridge::Service {
   std::string folder_;
   bridge::Executor ordered_;
   std::ostream& log_;
+  std::shared_ptr<PictureStore> pictures_;
 };
 
 }  // namespace sorvia

@@ -9,12 +9,34 @@
 #include "dialog_service.h"
 #include "fs_service.h"
 #include "history_service.h"
+#include "picture_store.h"
 #include "product.h"
 #include "runtime/data_folder.h"
 
 namespace sorvia {
 
+namespace {
+
+std::string recordFile() { return dataFolderPath() + "/autosave-record.json"; }
+std::string historyFolder() { return dataFolderPath() + "/history"; }
+
+// The record and every list: the files whose pictures are kept.
+std::vector<std::string> keptFiles() {
+  std::vector<std::string> files{recordFile()};
+  GDir* dir = g_dir_open(historyFolder().c_str(), 0, nullptr);
+  if (dir == nullptr) return files;
+  while (const gchar* name = g_dir_read_name(dir)) {
+    if (g_str_has_suffix(name, ".json") && name[0] != '.') files.push_back(historyFolder() + "/" + name);
+  }
+  g_dir_close(dir);
+  return files;
+}
+
+}  // namespace
+
 void registerShellServices(AppBuilder& builder) {
+  // The record's and the lists' pictures, each kept once.
+  auto pictures = std::make_shared<PictureStore>(dataFolderPath() + "/pictures");
   builder
       .registerService(
           "window",
@@ -35,14 +57,25 @@ void registerShellServices(AppBuilder& builder) {
           "clipboard",
           [](AppRuntime& r) { return std::make_unique<ClipboardService>(r.clipboard, r.pasteGate); })
       .registerService("autosave",
-                       [](AppRuntime& r) {
+                       [pictures](AppRuntime& r) {
                          // Beside the web view's own storage, under a name of this program's choosing.
-                         return std::make_unique<AutosaveService>(dataFolderPath() + "/autosave-record.json",
-                                                                  r.beforeExit);
+                         return std::make_unique<AutosaveService>(recordFile(), r.beforeExit, std::cerr,
+                                                                  pictures);
                        })
-      .registerService("history", [](AppRuntime& r) {
-        // Behind the same worker as the crash copy, so the exit waits for the last snapshot too.
-        return std::make_unique<HistoryService>(dataFolderPath() + "/history", r.beforeExit);
+      .registerService("history",
+                       [pictures](AppRuntime& r) {
+                         // Behind the same worker as the crash copy, so the exit waits for the last snapshot
+                         // too.
+                         return std::make_unique<HistoryService>(historyFolder(), r.beforeExit, std::cerr,
+                                                                 pictures);
+                       })
+      .registerService("pictures", [pictures](AppRuntime& r) {
+        // First on the worker: what the record and the lists refer to, then the pictures none of them does.
+        r.beforeExit([pictures] {
+          pictures->scan(keptFiles());
+          pictures->collect();
+        });
+        return std::make_unique<PictureService>(pictures, r.beforeExit);
       });
 }
 

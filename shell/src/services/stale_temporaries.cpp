@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "history_service.h"
+#include "picture_store.h"
 
 namespace sorvia {
 
@@ -72,6 +73,9 @@ std::vector<std::string> removeStaleTemporaries(const std::string& dataFolder) {
   auto removed = removeReplaceTemporaries(dataFolder, isCrashCopyName);
   for (auto& name : removeReplaceTemporaries(dataFolder + "/history", isHistoryListName)) {
     removed.push_back("history/" + std::move(name));
+  }
+  for (auto& name : removeReplaceTemporaries(dataFolder + "/pictures", isPictureName)) {
+    removed.push_back("pictures/" + std::move(name));
   }
   return removed;
 }

@@ -17,11 +17,13 @@ std::vector<std::string> removeReplaceTemporaries(const std::string& folder,
                                                   bool (*target)(std::string_view name));
 
 // The names the program's own replaces use in its data folder: the crash copy there, a map's list (the
-// id's bytes in lowercase hex, ".json") in its history folder.
+// id's bytes in lowercase hex, ".json") in its history folder, a picture (`isPictureName`) in its
+// pictures folder.
 bool isCrashCopyName(std::string_view name);
 bool isHistoryListName(std::string_view name);
 
-// Sweeps the data folder and its history folder. Only while no other instance can be writing there.
+// Sweeps the data folder and its history and pictures folders. Only while no other instance can be writing
+// there.
 std::vector<std::string> removeStaleTemporaries(const std::string& dataFolder);
 
 }  // namespace sorvia

@@ -37,3 +37,51 @@ export function noisyPng(width, height) {
     chunk('IEND', Buffer.alloc(0)),
   ]);
 }
+
+// The text of a map of `photos` topics under one root, each with its own camera-sized picture, and one
+// more topic that shows the first topic's picture again. `pictures` are the distinct PNGs, in order.
+export function photoMap({ id, title, photos, width = 1200, height = 900 }) {
+  const meta = { createdAt: 1, updatedAt: 1 };
+  const root = { id: 'n_root000001', parentId: null, text: title, children: [], meta };
+  const nodes = { [root.id]: root };
+  const pictures = Array.from({ length: photos }, () => noisyPng(width, height));
+  const topic = (i, png) => {
+    const node = {
+      id: `n_photo${String(i).padStart(5, '0')}`,
+      parentId: root.id,
+      text: `Photo ${i}`,
+      children: [],
+      image: {
+        src: `data:image/png;base64,${png.toString('base64')}`,
+        naturalWidth: width,
+        naturalHeight: height,
+      },
+      meta,
+    };
+    root.children.push(node.id);
+    nodes[node.id] = node;
+  };
+  pictures.forEach((png, i) => topic(i + 1, png));
+  topic(photos + 1, pictures[0]);
+  const doc = {
+    version: 1,
+    id,
+    title,
+    rootId: root.id,
+    nodes,
+    connectors: [],
+    layout: { mode: 'map' },
+    theme: { preset: 'light' },
+    meta: { ...meta, appVersion: '0.1.0' },
+  };
+  return { doc, text: JSON.stringify(doc), pictures };
+}
+
+// Each topic's picture source, by topic id.
+export function pictureSources(doc) {
+  return Object.fromEntries(
+    Object.values(doc.nodes)
+      .filter((node) => node.image)
+      .map((node) => [node.id, node.image.src]),
+  );
+}

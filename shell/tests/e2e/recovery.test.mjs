@@ -13,6 +13,7 @@ import {
   openSync,
   readFileSync,
   readdirSync,
+  statSync,
   writeFileSync,
   writeSync,
 } from 'node:fs';
@@ -27,6 +28,7 @@ import {
   waitFor,
   windowsNamed,
 } from './driver.mjs';
+import { photoMap, pictureSources } from './pictures.mjs';
 
 const AUTOSAVE_KEY = 'qv_plan:autosave:v1';
 const dataFolder = (shell) => join(shell.dataRoot, 'data', 'com.qvplan.app');
@@ -329,4 +331,47 @@ test('a start removes the temporaries killed writes left, and the data folder is
     modes.filter(([path, mode]) => !wanted(lstatSync(join(data, path))).includes(mode)),
     [],
   );
+
+test('killed after an autosave of a photo map, the restarted program gives back every picture as it was', async () => {
+  const dir = mkdtempSync(join(tmpdir(), 'sorvia-recovery-'));
+  const file = join(dir, 'trip.qvplan');
+  const map = photoMap({ id: 'd_trip000002', title: 'Trip', photos: 6 });
+  writeFileSync(file, map.text);
+  const first = await new Shell().start();
+  shells.push(first);
+  await first.reloadWithStorage({
+    'qv_plan:locale:v1': 'en',
+    'qv_plan:settings:v1': JSON.stringify({ autosaveIntervalMs: 5000 }),
+  });
+  await first.openFromDisk(file);
+  await waitFor('the opened map', () =>
+    first.exec("return document.querySelector('.qv-tab.is-active')?.getAttribute('title') === 'Trip'"),
+  );
+  assert.equal(await first.renameActiveTab('Trip, edited'), 'Trip, edited');
+
+  // The record holds the map's structure and names the six pictures the data folder keeps, once each.
+  const record = await waitFor(
+    'the crash copy',
+    () => readCopy(first)?.doc.title === 'Trip, edited' && readCopy(first),
+    30_000,
+    250,
+  );
+  assert.ok(
+    statSync(copyFile(first)).size < 100_000,
+    `the record holds ${statSync(copyFile(first)).size} bytes`,
+  );
+  assert.deepEqual(record.pictures.map(({ nodes }) => nodes.length).sort(), [1, 1, 1, 1, 1, 2]);
+  const folder = join(first.dataRoot, 'data', 'com.qvplan.app', 'pictures');
+  assert.equal(readdirSync(folder).length, 6);
+  await killOutright(first);
+
+  const second = await startAnsweringRecovery({ dataRoot: first.dataRoot }, 'Return', shells);
+  assert.deepEqual(await recoveredTab(second, 'Trip, edited'), { dirty: true, tabs: 1 });
+  const saved = JSON.parse(readFileSync(await second.saveAs(join(dir, 'recovered')), 'utf8'));
+  assert.deepEqual(pictureSources(saved), pictureSources(map.doc));
+  assert.deepEqual({ ...saved, title: map.doc.title, meta: map.doc.meta }, map.doc);
+  // Saved, the map needs no crash copy; its snapshots name the same six pictures, and add none.
+  await waitFor('the copy to go', () => !existsSync(copyFile(second)));
+  assert.equal(readdirSync(folder).length, 6);
+  assert.equal(await second.close(), 0);
 });

@@ -68,8 +68,9 @@ struct ScriptedDesktop : platform::Desktop {
 TEST(Application, ThePagesCallsReachEveryRegisteredService) {
   AppBuilder builder;
   registerShellServices(builder);
-  EXPECT_EQ(builder.serviceNames(), (std::vector<std::string>{"window", "app", "fs", "dialog", "credentials",
-                                                              "clipboard", "autosave", "history"}));
+  EXPECT_EQ(builder.serviceNames(),
+            (std::vector<std::string>{"window", "app", "fs", "dialog", "credentials", "clipboard", "autosave",
+                                      "history", "pictures"}));
 
   ScriptedDesktop desktop;
   Application app(buildStartupContext(assets::embeddedAssets()), builder, desktop);

@@ -14,11 +14,11 @@ TEST(Grants, HoldsTheGrantedKeysPerService) {
     perService[std::string(key.substr(7, key.find('|') - 7))]++;
   }
   const std::map<std::string, int> expected = {
-      {"app", 8},   {"autosave", 3}, {"clipboard", 2}, {"credentials", 3}, {"dialog", 3},
-      {"event", 4}, {"fs", 11},      {"history", 3},   {"image", 5},       {"menu", 22},
-      {"path", 8},  {"tray", 12},    {"resources", 1}, {"webview", 4},     {"window", 28}};
+      {"app", 8},   {"autosave", 3},  {"clipboard", 2}, {"credentials", 3}, {"dialog", 3}, {"event", 4},
+      {"fs", 11},   {"history", 3},   {"image", 5},     {"menu", 22},       {"path", 8},   {"pictures", 2},
+      {"tray", 12}, {"resources", 1}, {"webview", 4},   {"window", 28}};
   EXPECT_EQ(perService, expected);
-  EXPECT_EQ(grantedCommands().size(), 106u + 3u + 2u + 3u + 3u);
+  EXPECT_EQ(grantedCommands().size(), 106u + 3u + 2u + 3u + 3u + 2u);
 }
 
 TEST(Grants, RefusesWhatIsNotGranted) {

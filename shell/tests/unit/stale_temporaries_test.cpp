@@ -63,7 +63,7 @@ TEST(StaleTemporaries, TellsTheReplacesOwnNamesFromEveryOther) {
   }
 }
 
-TEST(StaleTemporaries, RemovesOnlyTheTemporariesOfTheDataFolderAndItsHistory) {
+TEST(StaleTemporaries, RemovesOnlyTheTemporariesOfTheDataFolderItsHistoryAndItsPictures) {
   testing::TempFolder temp{"sorvia-stale"};
   const fs::path data = temp.path / "com.qvplan.app";
   put(data / "autosave-record.json", "record");
@@ -74,6 +74,10 @@ TEST(StaleTemporaries, RemovesOnlyTheTemporariesOfTheDataFolderAndItsHistory) {
   put(data / "history" / "6d5f31.json", "[]");
   put(data / "history" / ".6d5f31.json.0123456789abcdef.tmp");
   put(data / "history" / ".autosave-record.json.0123456789abcdef.tmp");
+  const std::string picture(64, 'a');
+  put(data / "pictures" / picture);
+  put(data / "pictures" / ("." + picture + ".0123456789abcdef.tmp"));
+  put(data / "pictures" / ".6d5f31.json.0123456789abcdef.tmp");
   // Nothing below the two folders, nor what is not a plain file, is the replace's.
   put(data / "localstorage" / ".autosave-record.json.0123456789abcdef.tmp");
   fs::create_directory(data / ".autosave-record.json.1111111111111111.tmp");
@@ -85,14 +89,17 @@ TEST(StaleTemporaries, RemovesOnlyTheTemporariesOfTheDataFolderAndItsHistory) {
   std::sort(removed.begin(), removed.end());
   EXPECT_EQ(removed, (std::vector<std::string>{".autosave-record.json.0123456789abcdef.tmp",
                                                ".autosave-record.json.fedcba9876543210.tmp",
-                                               "history/.6d5f31.json.0123456789abcdef.tmp"}));
+                                               "history/.6d5f31.json.0123456789abcdef.tmp",
+                                               "pictures/." + picture + ".0123456789abcdef.tmp"}));
   EXPECT_EQ(namesIn(data),
             (std::vector<std::string>{".6d5f31.json.0123456789abcdef.tmp",
                                       ".autosave-record.json.1111111111111111.tmp",
                                       ".autosave-record.json.2222222222222222.tmp", "autosave-record.json",
-                                      "history", "localstorage", "notes.txt"}));
+                                      "history", "localstorage", "notes.txt", "pictures"}));
   EXPECT_EQ(namesIn(data / "history"),
             (std::vector<std::string>{".autosave-record.json.0123456789abcdef.tmp", "6d5f31.json"}));
+  EXPECT_EQ(namesIn(data / "pictures"),
+            (std::vector<std::string>{".6d5f31.json.0123456789abcdef.tmp", picture}));
   EXPECT_EQ(namesIn(data / "localstorage").size(), 1u);
   EXPECT_TRUE(fs::exists(user));
   // A folder that is not there is swept of nothing.

@@ -51,8 +51,11 @@ export interface AutosaveController {
    */
   start(since?: MapDocument): void;
   stop(): void;
-  /** Writes when the document changed since the last successful write; true when it wrote. */
-  flush(): boolean;
+  /**
+   * Writes when the document changed since the last successful write; true when it wrote. Not `urgent`,
+   * it may first hand the document's pictures to the copy's store and write once they are kept.
+   */
+  flush(urgent?: boolean): boolean;
   setIntervalMs(ms: number): void;
   /** Deletes the record and forgets the change. */
   clear(): void;
@@ -90,7 +93,7 @@ export function createAutosaveController({
     onCopyKept?.(doc);
   };
 
-  const handOver = (doc: MapDocument, savedAt: number, target: AutosaveCopyStore): true => {
+  const handOver = (doc: MapDocument, text: string, target: AutosaveCopyStore): true => {
     if (storageMayHold) {
       storageMayHold = false;
       clearAutosave(storage);
@@ -98,7 +101,7 @@ export function createAutosaveController({
     changed = false;
     const mine = generation;
     // The calls settle in their order, so a later write's answer comes after this one's.
-    target.write({ doc, savedAt }).then(
+    target.write(text).then(
       () => kept(doc),
       (error: unknown) => {
         console.warn('[autosave] write failed', error);
@@ -115,12 +118,15 @@ export function createAutosaveController({
   let unsubscribe: (() => void) | null = null;
   let timer: unknown = null;
 
-  const flush = (): boolean => {
+  // Only the period may wait for a record's pictures to be kept; the page's exit writes what it has.
+  const flush = (urgent = true): boolean => {
     if (!changed) return false;
-    generation += 1;
     // The store's current document, not the one drawn last: the two differ between an edit and its drawing.
     const doc = store.getState().doc;
-    if (copy) return handOver(doc, now(), copy);
+    const withPictures = copy?.pictures?.recordText(doc, now(), urgent, () => void flush(false));
+    if (withPictures === null) return false;
+    generation += 1;
+    if (copy) return handOver(doc, withPictures ?? autosaveRecordText(doc, now()), copy);
     try {
       storage.setItem(AUTOSAVE_STORAGE_KEY, autosaveRecordText(doc, now()));
     } catch (error) {
@@ -138,7 +144,7 @@ export function createAutosaveController({
 
   const periodic = () => {
     if (refused !== null && store.getState().doc === refused) return;
-    flush();
+    flush(false);
   };
 
   const disarm = () => {

@@ -29,7 +29,8 @@ export async function readStartRecord(
   const stored = readAutosave(storage);
   if (!copy) return stored;
   const text = await copy.read().catch(() => null);
-  return newerRecord(stored, text === null ? null : parseAutosaveRecord(text));
+  const record = text === null ? null : parseAutosaveRecord(text);
+  return newerRecord(stored, record && copy.pictures ? await copy.pictures.restore(record) : record);
 }
 
 export interface RecoveryOptions {

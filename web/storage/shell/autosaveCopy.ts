@@ -1,7 +1,5 @@
 // The shell's keeping of the crash-recovery record: one file whose place the shell chooses, so no call
 // names a path.
-import type { AutosaveRecord } from '../autosave/autosaveRecord';
-import { autosaveRecordText } from '../autosave/autosaveRecord';
 import { toBytes } from './fs';
 import { invoke } from './invoke';
 
@@ -17,12 +15,12 @@ const NOT_WRITTEN = 'the crash copy could not be written: ';
 const DISK_FULL = 'the disk is full';
 
 /**
- * The one way a record reaches the shell: serialised here, sent as raw bytes through the bytes port
- * rather than inside the JSON. Rejects with the system's cause alone when the file is not written, as a
+ * The one way a record's text reaches the shell: as raw bytes through the bytes port rather than inside
+ * the JSON. Rejects with the system's cause alone when the file is not written, as a
  * quota error when the disk is full, as a full storage refuses.
  */
-export async function writeAutosaveRecord(record: AutosaveRecord): Promise<void> {
-  const bytes = new TextEncoder().encode(autosaveRecordText(record.doc, record.savedAt));
+export async function writeAutosaveText(text: string): Promise<void> {
+  const bytes = new TextEncoder().encode(text);
   try {
     await invoke('plugin:autosave|write', bytes);
   } catch (error) {

@@ -5,6 +5,7 @@ import { setLocale } from '../../i18n';
 import { docFrom } from '../../model/testing/fixtures';
 import type { MapDocument } from '../../model/types';
 import { MemoryStorage } from '../local/testing/memoryStorage';
+import { HISTORY_SIGN_DELAY_MS } from './historyWork';
 import { HistoryModal, type HistoryModalProps } from './HistoryModal';
 import { createSnapshotStore, snapshotKey } from './snapshotStore';
 
@@ -119,6 +120,46 @@ describe('HistoryModal', () => {
       ['pre-restore', 'current'],
       ['manual', 'old'],
     ]);
+  });
+
+  it('shows the sign of work while a restore or a delete outlasts a moment, until it is done', async () => {
+    const { snapshots, handlers, view } = setup();
+    await snapshots.takeSnapshot(version('one'), 'open');
+    await snapshots.takeSnapshot(version('two'), 'manual');
+    const signs: string[] = [];
+    const onWork = vi.fn((kind: string) => {
+      signs.push(`${kind} shown`);
+      return () => signs.push(`${kind} gone`);
+    });
+    // The store holds each piece of work until the test lets it go.
+    let release = () => {};
+    const held = <T,>(work: () => Promise<T>) =>
+      new Promise<void>((resolve) => (release = resolve)).then(work);
+    const slow = {
+      ...snapshots,
+      deleteSnapshot: (docId: string, id: string) => held(() => snapshots.deleteSnapshot(docId, id)),
+      loadSnapshotDocument: (docId: string, id: string) =>
+        held(() => snapshots.loadSnapshotDocument(docId, id)),
+    };
+    render(view({ snapshots: slow, onWork }));
+    await settled();
+    const outlast = () =>
+      act(() => new Promise<void>((resolve) => setTimeout(resolve, HISTORY_SIGN_DELAY_MS + 50)));
+
+    fireEvent.click(within(rows()[0]).getByRole('button', { name: 'Delete' }));
+    await outlast();
+    expect(signs).toEqual(['delete shown']);
+    release();
+    await settled();
+    expect(signs).toEqual(['delete shown', 'delete gone']);
+    expect(rowTitles()).toEqual(['one']);
+
+    fireEvent.click(screen.getByRole('button', { name: 'Restore' }));
+    await outlast();
+    expect(signs.at(-1)).toBe('restore shown');
+    release();
+    await vi.waitFor(() => expect(signs.at(-1)).toBe('restore gone'));
+    expect(handlers.onRestore).toHaveBeenCalledWith(version('one'));
   });
 
   it('refuses a corrupted snapshot with the alert, lists the backup and stays open', async () => {

@@ -5,6 +5,7 @@ import { useDialogEscape } from '../../canvas/dialog/useDialogEscape';
 import { useI18n } from '../../i18n';
 import type { MapDocument } from '../../model/types';
 import { formatByteSize } from '../recent/recentText';
+import { withSign, type HistoryWork } from './historyWork';
 import { restoreFromSnapshot } from './restoreSnapshot';
 import { snapshotStore, type SnapshotInfo, type SnapshotStore, type SnapshotTrouble } from './snapshotStore';
 import { formatSnapshotAge, formatSnapshotDate, snapshotReasonLabel } from './snapshotText';
@@ -17,6 +18,8 @@ export interface HistoryModalProps {
   /** Puts the restored document into the active tab; the root then clears the autosave record. */
   onRestore(doc: MapDocument): void;
   snapshots?: SnapshotStore;
+  /** Shows the page's sign of work until the returned function is called. */
+  onWork?: (kind: HistoryWork) => () => void;
   alert?: (message: string) => void;
   confirm?: (message: string) => boolean;
 }
@@ -31,6 +34,7 @@ function HistoryDialog({
   doc,
   onRestore,
   snapshots = snapshotStore,
+  onWork,
   alert = (message) => window.alert(message),
   confirm = (message) => window.confirm(message),
 }: Omit<HistoryModalProps, 'open'>) {
@@ -63,12 +67,19 @@ function HistoryDialog({
     if (busy.current) return;
     busy.current = true;
     try {
-      const outcome = await restoreFromSnapshot(snapshots, doc, snapshotId);
-      if (outcome.kind === 'restored') {
-        onRestore(outcome.doc);
-        onClose();
-        return;
-      }
+      const outcome = await withSign(
+        async () => {
+          const result = await restoreFromSnapshot(snapshots, doc, snapshotId);
+          if (result.kind !== 'restored') return result;
+          onRestore(result.doc);
+          onClose();
+          // The sign stays until the restored map has been drawn.
+          await nextFrame();
+          return result;
+        },
+        onWork && (() => onWork('restore')),
+      );
+      if (outcome.kind === 'restored') return;
       alert(
         outcome.kind === 'corrupted'
           ? t('history.corruptedAlert')
@@ -80,7 +91,7 @@ function HistoryDialog({
     }
   };
   const remove = async (snapshotId: string) => {
-    await snapshots.deleteSnapshot(docId, snapshotId);
+    await withSign(() => snapshots.deleteSnapshot(docId, snapshotId), onWork && (() => onWork('delete')));
     reread();
   };
   const clearAll = async () => {
@@ -133,6 +144,11 @@ function HistoryDialog({
       )}
     </ModalDialog>
   );
+}
+
+/** Settles once the frame after the next one has begun, when what the page changed has been painted. */
+function nextFrame(): Promise<void> {
+  return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(() => resolve())));
 }
 
 interface Shown {

@@ -3,6 +3,9 @@
 import { newSnapshotId } from '../../model/ids';
 import type { MapDocument } from '../../model/types';
 import { isRecord, recordTexts, type PageStorage } from '../local/pageStorage';
+import { hostPictureKeeper } from '../pictures/hostPictures';
+import { readPictureRows, type PictureRow } from '../pictures/documentPictures';
+import type { PictureKeeper } from '../pictures/pictureKeeper';
 import { isKnownTime } from '../recent/recentText';
 import { compactJson, documentEncoder, type DocumentEncoder } from './documentEncoder';
 import { isQuotaError, StorageFullError } from './makeRoom';
@@ -25,9 +28,11 @@ export interface Snapshot {
   nodeCount: number;
   sizeBytes: number;
   payload: string;
+  /** The pictures the shell keeps for the payload, whose topics it leaves without one. */
+  pictures?: unknown;
 }
 
-export type SnapshotInfo = Omit<Snapshot, 'payload'>;
+export type SnapshotInfo = Omit<Snapshot, 'payload' | 'pictures'>;
 
 /**
  * Why a document's latest snapshot was not kept: in a browser, a copy larger than all the room the
@@ -51,7 +56,7 @@ function isSnapshot(value: unknown): value is Snapshot {
   );
 }
 
-function infoOf({ payload: _payload, ...info }: Snapshot): SnapshotInfo {
+function infoOf({ payload: _payload, pictures: _pictures, ...info }: Snapshot): SnapshotInfo {
   return { ...info, title: info.title ?? '' };
 }
 
@@ -78,6 +83,14 @@ export interface SnapshotStoreOptions {
   now?: () => number;
   newId?: () => string;
   encoder?: DocumentEncoder;
+  /** Keeps the pictures apart from the lists; by default the host's (the desktop shell's), none in a browser. */
+  pictures?: PictureKeeper | null;
+}
+
+/** The snapshot's document as stored, and the pictures it names. */
+interface Stored {
+  doc: MapDocument;
+  pictures: PictureRow[];
 }
 
 export function createSnapshotStore({
@@ -86,10 +99,18 @@ export function createSnapshotStore({
   now = Date.now,
   newId = newSnapshotId,
   encoder = documentEncoder,
+  pictures: givenPictures,
 }: SnapshotStoreOptions = {}) {
   // Chosen at first use: the desktop's bridge is there before any page script runs.
   let chosenLists = givenLists ?? (storage ? pageSnapshotLists(storage) : null);
   const lists = () => (chosenLists ??= hostSnapshotLists());
+  const keeper = () => (givenPictures === undefined ? hostPictureKeeper() : givenPictures);
+  // A snapshot adds its structure and the pictures not already kept, not the whole map again.
+  const stored = (doc: MapDocument): Promise<Stored> | Stored => {
+    const pictures = keeper();
+    if (!pictures) return { doc, pictures: [] };
+    return pictures.keep(doc).then((slim) => ({ doc: slim.doc, pictures: slim.pictures }));
+  };
   // Every read and change of the lists runs in the order asked for, however long a snapshot's encoding
   // takes: the newest of a day is the one kept, and the dialog lists what the flows stored before.
   let queue: Promise<unknown> = Promise.resolve();
@@ -149,6 +170,7 @@ export function createSnapshotStore({
     reason: SnapshotReason,
     savedAt: number,
     { payload, sizeBytes }: EncodedPayload,
+    pictures: readonly PictureRow[],
   ): Promise<SnapshotInfo> {
     const snapshot: Snapshot = {
       id: newId(),
@@ -160,17 +182,19 @@ export function createSnapshotStore({
       sizeBytes,
       payload,
     };
+    if (pictures.length > 0) snapshot.pictures = pictures;
     // Base64 needs no escaping in JSON: the payload, the bulk of the row, is not scanned again.
     const info = infoOf(snapshot);
-    rowTexts.set(snapshot, `${JSON.stringify(info).slice(0, -1)},"payload":"${payload}"}`);
-    let stored = (await knownList(doc.id)).filter(isSnapshot);
+    const named = pictures.length > 0 ? `,"pictures":${JSON.stringify(pictures)}` : '';
+    rowTexts.set(snapshot, `${JSON.stringify(info).slice(0, -1)},"payload":"${payload}"${named}}`);
+    let kept = (await knownList(doc.id)).filter(isSnapshot);
     if (ONE_PER_DAY.has(reason)) {
       const day = localDay(savedAt);
-      stored = stored.filter((other) => other.reason !== reason || localDay(other.savedAt) !== day);
+      kept = kept.filter((other) => other.reason !== reason || localDay(other.savedAt) !== day);
     }
     // A stable sort: the new snapshot stays ahead of any taken in the same millisecond.
     try {
-      await writeSnapshots(doc.id, [snapshot, ...stored].sort(newestFirst).slice(0, MAX_SNAPSHOTS));
+      await writeSnapshots(doc.id, [snapshot, ...kept].sort(newestFirst).slice(0, MAX_SNAPSHOTS));
     } catch (error) {
       troubles.set(doc.id, troubleOf(error));
       throw error;
@@ -185,13 +209,14 @@ export function createSnapshotStore({
    */
   function takeSnapshotOrThrow(doc: MapDocument, reason: SnapshotReason): Promise<SnapshotInfo> {
     const savedAt = now();
-    let encoded: EncodedPayload;
+    const encode = ({ doc: storedDoc, pictures }: Stored) =>
+      inOrder(() => storeSnapshot(doc, reason, savedAt, encodeSnapshotPayload(storedDoc, savedAt), pictures));
     try {
-      encoded = encodeSnapshotPayload(doc, savedAt);
+      const form = stored(doc);
+      return form instanceof Promise ? form.then(encode) : encode(form);
     } catch (error) {
       return Promise.reject(error);
     }
-    return inOrder(() => storeSnapshot(doc, reason, savedAt, encoded));
   }
 
   /**
@@ -199,16 +224,24 @@ export function createSnapshotStore({
    * is logged and gives null.
    */
   function takeSnapshot(doc: MapDocument, reason: SnapshotReason): Promise<SnapshotInfo | null> {
-    let encoded: Promise<EncodedPayload>;
+    let encoded: Promise<readonly [EncodedPayload, PictureRow[]]>;
     const savedAt = now();
     try {
-      encoded = encoder.snapshotPayload(compactJson(doc), savedAt);
+      const form = stored(doc);
+      const encode = ({ doc: storedDoc, pictures }: Stored) =>
+        encoder
+          .snapshotPayload(compactJson(storedDoc), savedAt)
+          .then((payload) => [payload, pictures] as const);
+      encoded = form instanceof Promise ? form.then(encode) : encode(form);
     } catch (error) {
       encoded = Promise.reject(error);
     }
     // Handled below once the earlier snapshots are stored; until then it must not count as unhandled.
     encoded.catch(() => {});
-    return inOrder(async () => storeSnapshot(doc, reason, savedAt, await encoded)).catch((error: unknown) => {
+    return inOrder(async () => {
+      const [payload, pictures] = await encoded;
+      return storeSnapshot(doc, reason, savedAt, payload, pictures);
+    }).catch((error: unknown) => {
       console.warn('[snapshots] write failed', error);
       return null;
     });
@@ -230,7 +263,10 @@ export function createSnapshotStore({
         .find((candidate) => candidate.id === snapshotId);
       if (!snapshot) return null;
       try {
-        return decodeSnapshotPayload(snapshot.payload);
+        const doc = decodeSnapshotPayload(snapshot.payload);
+        const rows = snapshot.pictures === undefined ? null : readPictureRows(snapshot.pictures);
+        const pictures = keeper();
+        return rows && pictures ? await pictures.restore(doc, rows) : doc;
       } catch (error) {
         console.warn('[snapshots] load failed', error);
         return null;

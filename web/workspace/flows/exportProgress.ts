@@ -1,9 +1,13 @@
 import { createStore, type StoreApi } from 'zustand/vanilla';
+import type { HistoryWork } from '../../storage/snapshots/historyWork';
 import type { ExportKind } from './flowDependencies';
 
-/** The exports under way, in the order they began. */
+/** What the sign tells is under way: an export, or a history dialog's restore or delete. */
+export type WorkKind = ExportKind | HistoryWork;
+
+/** The exports and the history's work under way, in the order they began. */
 export interface ExportProgressState {
-  running: readonly ExportKind[];
+  running: readonly WorkKind[];
 }
 
 export type ExportProgress = StoreApi<ExportProgressState>;
@@ -16,7 +20,7 @@ export function createExportProgress(): ExportProgress {
 export const pageExportProgress = createExportProgress();
 
 /** Marks an export under way until the returned function is called. */
-export function beginExport(progress: ExportProgress, kind: ExportKind): () => void {
+export function beginExport(progress: ExportProgress, kind: WorkKind): () => void {
   progress.setState((s) => ({ running: [...s.running, kind] }));
   let ended = false;
   return () => {

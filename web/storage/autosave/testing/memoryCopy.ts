@@ -1,5 +1,5 @@
+import type { RecordPictures } from '../../pictures/recordPictures';
 import type { AutosaveCopyStore } from '../autosaveCopy';
-import { autosaveRecordText, type AutosaveRecord } from '../autosaveRecord';
 
 /** The shell's copy kept in memory; its calls settle on the next microtask, as the bridge's do later. */
 export class MemoryCopy implements AutosaveCopyStore {
@@ -7,6 +7,7 @@ export class MemoryCopy implements AutosaveCopyStore {
   readonly calls: string[] = [];
   /** When set, writes reject with it and leave the text as it was. */
   failWith: Error | null = null;
+  pictures?: RecordPictures;
 
   constructor(text: string | null = null) {
     this.text = text;
@@ -17,10 +18,10 @@ export class MemoryCopy implements AutosaveCopyStore {
     return Promise.resolve(this.text);
   }
 
-  write(record: AutosaveRecord): Promise<void> {
+  write(text: string): Promise<void> {
     this.calls.push('write');
     if (this.failWith) return Promise.reject(this.failWith);
-    this.text = autosaveRecordText(record.doc, record.savedAt);
+    this.text = text;
     return Promise.resolve();
   }
 
