@@ -331,6 +331,7 @@ test('a start removes the temporaries killed writes left, and the data folder is
     modes.filter(([path, mode]) => !wanted(lstatSync(join(data, path))).includes(mode)),
     [],
   );
+});
 
 test('killed after an autosave of a photo map, the restarted program gives back every picture as it was', async () => {
   const dir = mkdtempSync(join(tmpdir(), 'sorvia-recovery-'));
