@@ -7,7 +7,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Shell, keys, waitFor, xdotool } from './driver.mjs';
-import { noisyPng } from './pictures.mjs';
+import { photoMap } from './pictures.mjs';
 
 const FAST_MS = 30;
 const SLOW_MS = 450;
@@ -145,41 +145,6 @@ test('each key sequence gives the same map at 30 ms a key as at 450 ms', async (
   );
 });
 
-// A map of photos as a camera gives them, each on a topic of its own, under a id of its own per file.
-function photoMap(id, photos) {
-  const meta = { createdAt: 1, updatedAt: 1 };
-  const root = { id: 'n_root000001', parentId: null, text: 'Trip', children: [], meta };
-  const nodes = { [root.id]: root };
-  for (let i = 1; i <= photos; i++) {
-    const png = noisyPng(1200, 900);
-    const topic = {
-      id: `n_photo${String(i).padStart(5, '0')}`,
-      parentId: root.id,
-      text: `Photo ${i}`,
-      children: [],
-      image: {
-        src: `data:image/png;base64,${png.toString('base64')}`,
-        naturalWidth: 1200,
-        naturalHeight: 900,
-      },
-      meta,
-    };
-    root.children.push(topic.id);
-    nodes[topic.id] = topic;
-  }
-  return JSON.stringify({
-    version: 1,
-    id,
-    title: id,
-    rootId: root.id,
-    nodes,
-    connectors: [],
-    layout: { mode: 'map' },
-    theme: { preset: 'light' },
-    meta: { ...meta, appVersion: '0.1.0' },
-  });
-}
-
 async function openFromDisk(path, title) {
   await shell.openFromDisk(path);
   await waitFor(
@@ -203,7 +168,7 @@ test('a long loop of adding, naming, deleting, undoing and redoing on a map of 2
     [BURST_MS, 'd_photos_fast'],
   ]) {
     const file = join(dir, `${id}.qvplan`);
-    writeFileSync(file, photoMap(id, 24));
+    writeFileSync(file, photoMap({ id, title: id, photos: 24, repeated: false }).text);
     await openFromDisk(file, id);
     await select('Photo 1');
     await press(loop, gap);

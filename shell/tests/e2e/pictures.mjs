@@ -38,9 +38,10 @@ export function noisyPng(width, height) {
   ]);
 }
 
-// The text of a map of `photos` topics under one root, each with its own camera-sized picture, and one
-// more topic that shows the first topic's picture again. `pictures` are the distinct PNGs, in order.
-export function photoMap({ id, title, photos, width = 1200, height = 900 }) {
+// The text of a map of `photos` topics under one root, each with its own camera-sized picture, and, when
+// `repeated`, one more topic that shows the first topic's picture again. `pictures` are the distinct PNGs,
+// in order.
+export function photoMap({ id, title, photos, width = 1200, height = 900, repeated = true }) {
   const meta = { createdAt: 1, updatedAt: 1 };
   const root = { id: 'n_root000001', parentId: null, text: title, children: [], meta };
   const nodes = { [root.id]: root };
@@ -62,7 +63,7 @@ export function photoMap({ id, title, photos, width = 1200, height = 900 }) {
     nodes[node.id] = node;
   };
   pictures.forEach((png, i) => topic(i + 1, png));
-  topic(photos + 1, pictures[0]);
+  if (repeated) topic(photos + 1, pictures[0]);
   const doc = {
     version: 1,
     id,
