@@ -6,8 +6,8 @@
 // of the benchmark's build, set in our viewport's place, opens the peer's file and measures it at our fit
 // scale and at scale 1. Keys and pointer presses go through WebKitWebDriver, gestures and frame times are
 // taken inside the page as in Chromium. A request with `variants` ({ file, title, variants: { name: css },
-// passes }) is an ablation instead: our fit-scale gestures with each style sheet laid over the page in turn,
-// in one program.
+// passes }) is an ablation instead: our fit-scale gestures (at scale 1 on the topic `scaleOneAt`, when
+// given) with each style sheet laid over the page in turn, in one program.
 import { readFileSync, readdirSync, rmSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 import {
@@ -313,7 +313,7 @@ function putAblationStyle({ id, css }) {
  * name to a style sheet laid over the page's own. Each pass measures every variant once, starting one later
  * than the pass before, so the variants interleave and none always follows the same one.
  */
-async function ablation({ file, title, variants, passes }) {
+async function ablation({ file, title, variants, passes, scaleOneAt }) {
   const shell = await new Shell().start();
   try {
     const { drv } = await openedThroughMenu(shell, file, title);
@@ -324,7 +324,8 @@ async function ablation({ file, title, variants, passes }) {
       for (let i = 0; i < names.length; i++) {
         const name = names[(pass + i) % names.length];
         await drv.evaluate(putAblationStyle, { id: ABLATION_STYLE_ID, css: variants[name] });
-        await drv.press('Control+0');
+        if (scaleOneAt) await oursToScaleOne(drv, scaleOneAt);
+        else await drv.press('Control+0');
         await settle(drv, OURS);
         fitScale = (await drv.evaluate(canvasView))?.scale ?? NaN;
         runs[name].push(await gestureFigures(drv, OURS));

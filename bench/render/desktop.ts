@@ -112,6 +112,8 @@ export interface AblationRequest {
   /** A style sheet laid over the page per variant; an empty one for the page as shipped. */
   variants: Record<string, string>;
   passes: number;
+  /** The central topic's id: the gestures then run at scale 1 on it instead of the fit scale. */
+  scaleOneAt?: string;
 }
 
 export interface AblationFigures {

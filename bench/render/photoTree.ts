@@ -73,10 +73,10 @@ export interface PhotoTree extends StressTree {
   photoIds: string[];
 }
 
-export function photoTree(): PhotoTree {
+export function photoTree(photos = PHOTOS): PhotoTree {
   const doc = generateStress(PHOTO_TOPICS);
   trimTo(doc, PHOTO_TOPICS);
-  const photoIds = byLevel(doc).slice(0, PHOTOS);
+  const photoIds = byLevel(doc).slice(0, photos);
   const urls = new Map<string, string>();
   photoIds.forEach((id, i) => {
     const src = `data:image/png;base64,${photoPng(i + 1).toString('base64')}`;
