@@ -43,8 +43,9 @@ function draw(from: CanvasImageSource, width: number, height: number): Surface {
  * The picture at `width`: resized while decoded where the engine takes createImageBitmap's resize, else
  * halved on canvases from the decoded original (one large step would skip most of its pixels).
  */
-async function scaled(original: ImageBitmap, width: number): Promise<Surface> {
-  const height = pictureCopyHeight(original.width, original.height, width);
+async function scaled(original: HTMLImageElement, width: number): Promise<Surface> {
+  const natural = { width: original.naturalWidth, height: original.naturalHeight };
+  const height = pictureCopyHeight(natural.width, natural.height, width);
   try {
     const resized = await createImageBitmap(original, {
       resizeWidth: width,
@@ -61,21 +62,24 @@ async function scaled(original: ImageBitmap, width: number): Promise<Surface> {
   } catch {
     // Fall through to the canvases.
   }
-  let from: ImageBitmap | Surface = original;
-  let w = original.width;
+  let from: HTMLImageElement | Surface = original;
+  let w = natural.width;
   while (w / 2 >= width) {
     w = Math.ceil(w / 2);
-    from = draw(from, w, pictureCopyHeight(original.width, original.height, w));
+    from = draw(from, w, pictureCopyHeight(natural.width, natural.height, w));
   }
   return w === width && from !== original ? (from as Surface) : draw(from, width, height);
 }
 
-/** Decoded through an image element: the page's policy lets pictures load where it lets no fetch go. */
-async function decode(src: string): Promise<ImageBitmap> {
+/**
+ * Decoded through an image element, which every copy is then drawn from: the page's policy lets pictures
+ * load where it lets no fetch go, and no full-sized bitmap is copied out of it.
+ */
+async function decode(src: string): Promise<HTMLImageElement> {
   const image = new Image();
   image.src = src;
   await image.decode();
-  return createImageBitmap(image);
+  return image;
 }
 
 /** A picture without transparency keeps its own kind; every other copy is a PNG. */
@@ -97,7 +101,7 @@ export function createCopyMaker(): MakeCopy {
         for (const job of jobs) job.reject(job.signal.reason);
         continue;
       }
-      let original: ImageBitmap | null = null;
+      let original: HTMLImageElement | null = null;
       try {
         original = await decode(src);
         for (const job of jobs) {
@@ -115,7 +119,8 @@ export function createCopyMaker(): MakeCopy {
       } catch (error) {
         for (const job of jobs) job.reject(error);
       } finally {
-        original?.close();
+        // Lets the engine drop the decoded original.
+        original?.removeAttribute('src');
       }
     }
     running = false;
