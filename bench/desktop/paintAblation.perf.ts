@@ -52,7 +52,7 @@ function report(figures: AblationFigures): string {
     median(figures.runs[name].map((r) => r[kind][key]));
   const out = [
     '',
-    `Paint ablation in the desktop program: ${PHOTO_MAP ? 'the photo map' : SIZE.toLocaleString('en-US')} topics at the scale ` +
+    `Paint ablation in the desktop program: ${PHOTO_MAP ? 'the photo map' : `${SIZE.toLocaleString('en-US')} topics`} at scale ` +
       `${figures.fitScale.toFixed(3)}, ${PASSES} interleaved passes (median; frame ms; ratio to as shipped)`,
     cols('variant', 'pan med', 'pan p95', 'pan ratio', 'zoom med', 'zoom p95', 'zoom ratio', 'boxes'),
     '-'.repeat(92),
