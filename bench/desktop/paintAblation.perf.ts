@@ -2,13 +2,17 @@
 // the look switched off at a time by a style sheet laid over the page (never part of the shipped page), in
 // interleaved passes in one program, each figure beside the page as shipped. Run on demand only:
 // BENCH_ABLATE=1 (BENCH_ABLATE_SIZE=1000 and BENCH_ABLATE_PASSES=3 by default; BENCH_ABLATE_ONLY below).
+// BENCH_ABLATE_PHOTOS=1 takes the benchmark's photo map instead, at scale 1 on its central topic.
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { expect, test } from 'vitest';
 import { startDesktop, type AblationFigures } from '../render/desktop';
 import { median, type GestureFigures } from '../render/rounds.mjs';
+import { photoTree } from '../render/photoTree';
 import { stressTree } from '../render/stressTrees';
+
+const PHOTO_MAP = process.env.BENCH_ABLATE_PHOTOS === '1';
 
 const SIZE = Number(process.env.BENCH_ABLATE_SIZE ?? 1000);
 const PASSES = Number(process.env.BENCH_ABLATE_PASSES ?? 3);
@@ -23,6 +27,7 @@ const PARTS = {
   'no icons': '.qv-node__icon { visibility: hidden !important; }',
   'no connectors': '.qv-connectors { visibility: hidden !important; }',
   'no dotted backdrop': '.qv-viewport { background-image: none !important; }',
+  'no pictures': '.qv-node__image-wrap img { visibility: hidden !important; }',
 };
 const ALL_VARIANTS: Record<string, string> = {
   [SHIPPED]: '',
@@ -47,7 +52,7 @@ function report(figures: AblationFigures): string {
     median(figures.runs[name].map((r) => r[kind][key]));
   const out = [
     '',
-    `Paint ablation in the desktop program: ${SIZE.toLocaleString('en-US')} topics at the fit scale ` +
+    `Paint ablation in the desktop program: ${PHOTO_MAP ? 'the photo map' : `${SIZE.toLocaleString('en-US')} topics`} at scale ` +
       `${figures.fitScale.toFixed(3)}, ${PASSES} interleaved passes (median; frame ms; ratio to as shipped)`,
     cols('variant', 'pan med', 'pan p95', 'pan ratio', 'zoom med', 'zoom p95', 'zoom ratio', 'boxes'),
     '-'.repeat(92),
@@ -77,7 +82,7 @@ test.skipIf(process.env.BENCH_ABLATE !== '1')('paint ablation of the desktop pro
   const runner = await startDesktop(dir);
   try {
     if ('reason' in runner) throw new Error(runner.reason);
-    const tree = stressTree(SIZE);
+    const tree = PHOTO_MAP ? photoTree() : stressTree(SIZE);
     const file = join(dir, `stress-${tree.size}.qvplan`);
     await writeFile(file, tree.json);
     const figures = await runner.ablation({
@@ -85,6 +90,7 @@ test.skipIf(process.env.BENCH_ABLATE !== '1')('paint ablation of the desktop pro
       title: tree.doc.title,
       variants: VARIANTS,
       passes: PASSES,
+      ...(PHOTO_MAP ? { scaleOneAt: tree.doc.rootId } : {}),
     });
     for (const runs of Object.values(figures.runs)) {
       expect(runs).toHaveLength(PASSES);

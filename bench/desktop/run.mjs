@@ -6,9 +6,9 @@
 // of the benchmark's build, set in our viewport's place, opens the peer's file and measures it at our fit
 // scale and at scale 1. Keys and pointer presses go through WebKitWebDriver, gestures and frame times are
 // taken inside the page as in Chromium. A request with `variants` ({ file, title, variants: { name: css },
-// passes }) is an ablation instead: our fit-scale gestures with each style sheet laid over the page in turn,
-// in one program.
-import { rmSync } from 'node:fs';
+// passes }) is an ablation instead: our fit-scale gestures (at scale 1 on the topic `scaleOneAt`, when
+// given) with each style sheet laid over the page in turn, in one program.
+import { readFileSync, readdirSync, rmSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 import {
   APP_ORIGIN,
@@ -33,6 +33,7 @@ import {
   PEER,
   SCALE_ONE,
   addChildTimes,
+  editTimes,
   firstDrawnMs,
   median,
   gestureFigures,
@@ -56,6 +57,7 @@ const KEYS = {
   Tab: '\uE004',
   Escape: '\uE00C',
   Enter: '\uE007',
+  F2: '\uE032',
 };
 
 function webDriver(shell) {
@@ -69,6 +71,13 @@ function webDriver(shell) {
       const down = [...parts, key].map((value) => ({ type: 'keyDown', value }));
       const up = [key, ...parts.reverse()].map((value) => ({ type: 'keyUp', value }));
       return act([{ type: 'key', id: 'keyboard', actions: [...down, ...up] }]);
+    },
+    type(text) {
+      const actions = [...text].flatMap((value) => [
+        { type: 'keyDown', value },
+        { type: 'keyUp', value },
+      ]);
+      return act([{ type: 'key', id: 'keyboard', actions }]);
     },
     clickAt(x, y) {
       return act([
@@ -85,6 +94,60 @@ function webDriver(shell) {
       ]);
     },
   };
+}
+
+/** The resident memory of the program's web process, in MB: the process below the program `shell` started. */
+function webProcessMb(shell) {
+  const procs = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      const cmd = readFileSync(`/proc/${name}/cmdline`, 'utf8');
+      procs.set(Number(name), { ppid, cmd });
+    } catch {
+      // Gone meanwhile.
+    }
+  }
+  const ours = new Set([...procs].filter(([, p]) => p.cmd.includes(shell.dir)).map(([pid]) => pid));
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, p] of procs) {
+      if (ours.has(pid) || !ours.has(p.ppid)) continue;
+      ours.add(pid);
+      grew = true;
+    }
+  }
+  const web = [...ours].filter((pid) => procs.get(pid).cmd.includes('WebKitWebProcess'));
+  if (web.length === 0) throw new Error("the program's web process was not found");
+  let kb = 0;
+  for (const pid of web) kb += Number(/VmRSS:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
+  return kb / 1024;
+}
+
+/** Selecting, renaming and adding on the topics `ids`, then the web process's memory after the gestures. */
+async function photoEdits(shell, drv, view, ids) {
+  const edits = await editTimes(drv, view, ids, async (text) => {
+    await drv.evaluate(untilShown, view.editing);
+    await drv.press('Control+a');
+    await drv.type(text);
+  });
+  await settle(drv, view);
+  return { edits, memoryMb: webProcessMb(shell) };
+}
+
+/** Resolves once `selector` is in the document. */
+function untilShown(selector) {
+  return new Promise((resolve, reject) => {
+    const started = performance.now();
+    const tick = () => {
+      if (document.querySelector(selector)) resolve(true);
+      else if (performance.now() - started > 20_000) reject(new Error(`no ${selector}`));
+      else setTimeout(tick, 10);
+    };
+    tick();
+  });
 }
 
 /** The floor page's pan and zoom in the same web view, from each of the scales the map was measured at. */
@@ -119,15 +182,21 @@ async function openedThroughMenu(shell, file, title) {
   return { drv, loadMs: done.settledAt - done.fileAt, firstDrawnMs: firstDrawn, timeline };
 }
 
-async function round({ file, title, rootId }) {
+async function round({ file, title, rootId, photoIds }) {
   const shell = await new Shell().start();
   try {
     const { drv, loadMs, firstDrawnMs: firstDrawn, timeline } = await openedThroughMenu(shell, file, title);
+    const openMb = webProcessMb(shell);
     const { viewport } = await drv.evaluate(geometry, { viewport: OURS.viewport, box: OURS.viewport });
     const fitScale = (await drv.evaluate(canvasView))?.scale ?? NaN;
     const fit = await gestureFigures(drv, OURS);
     const oneScale = await oursToScaleOne(drv, rootId);
     const one = await gestureFigures(drv, OURS);
+    if (photoIds) {
+      const { edits, memoryMb } = await photoEdits(shell, drv, OURS, photoIds);
+      const memory = { openMb, gesturesMb: memoryMb };
+      return { loadMs, firstDrawnMs: firstDrawn, viewport, fitScale, oneScale, fit, one, edits, memory };
+    }
     const addChildMs = await addChildTimes(drv, OURS, OURS.root(rootId), await oursViewKeeper(drv));
     // The same frames with the map at rest (wheel events on the status bar move nothing): what the display allows.
     const idle = await drv.evaluate(wheelFrames, {
@@ -165,7 +234,12 @@ const PROGRAM_END_MS = 20_000;
 async function endProgram(shell) {
   await shell.stop();
   await waitFor('the program to close its window', () => windowsNamed('Sorvia').length === 0, PROGRAM_END_MS);
-  rmSync(shell.dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  try {
+    rmSync(shell.dir, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  } catch (error) {
+    // A web process still writing its storage while it goes; the folder is in the temporary one.
+    console.error(`left ${shell.dir}: ${String(error)}`);
+  }
 }
 
 const peerAt = (drv, scale) => drv.evaluate((s) => window.peerAt(s), scale);
@@ -175,7 +249,7 @@ const peerAt = (drv, scale) => drv.evaluate((s) => window.peerAt(s), scale);
  * handed to its file input, then measured at our fit scale and at scale 1 as in Chromium. The open's time
  * runs from the input's change to the last drawn change.
  */
-async function peerRound({ file, size, viewport, fitScale }) {
+async function peerRound({ file, size, viewport, fitScale, photoIds }) {
   const shell = await new Shell().start();
   try {
     const session = `/session/${shell.session}`;
@@ -201,11 +275,14 @@ async function peerRound({ file, size, viewport, fitScale }) {
     const done = await settle(drv, PEER, { atLeast: size });
     if (done.fileAt < 0) throw new Error("the peer's file input never took the file");
     const firstDrawn = await firstDrawnMs(drv, PEER, done.fileAt);
+    const openMb = webProcessMb(shell);
     const atFit = await peerAt(drv, fitScale);
     const fit = await gestureFigures(drv, PEER);
     const atOne = await peerAt(drv, SCALE_ONE);
     const one = await gestureFigures(drv, PEER);
+    const photos = photoIds ? await photoEdits(shell, drv, PEER, photoIds) : null;
     return {
+      ...(photos ? { edits: photos.edits, memory: { openMb, gesturesMb: photos.memoryMb } } : {}),
       loadMs: done.settledAt - done.fileAt,
       firstDrawnMs: firstDrawn,
       fitScale: atFit,
@@ -236,7 +313,7 @@ function putAblationStyle({ id, css }) {
  * name to a style sheet laid over the page's own. Each pass measures every variant once, starting one later
  * than the pass before, so the variants interleave and none always follows the same one.
  */
-async function ablation({ file, title, variants, passes }) {
+async function ablation({ file, title, variants, passes, scaleOneAt }) {
   const shell = await new Shell().start();
   try {
     const { drv } = await openedThroughMenu(shell, file, title);
@@ -247,7 +324,8 @@ async function ablation({ file, title, variants, passes }) {
       for (let i = 0; i < names.length; i++) {
         const name = names[(pass + i) % names.length];
         await drv.evaluate(putAblationStyle, { id: ABLATION_STYLE_ID, css: variants[name] });
-        await drv.press('Control+0');
+        if (scaleOneAt) await oursToScaleOne(drv, scaleOneAt);
+        else await drv.press('Control+0');
         await settle(drv, OURS);
         fitScale = (await drv.evaluate(canvasView))?.scale ?? NaN;
         runs[name].push(await gestureFigures(drv, OURS));

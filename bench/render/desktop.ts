@@ -11,7 +11,7 @@ import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
 import type { Rect } from './chromium';
-import { median, type GestureFigures, type ViewFigures } from './rounds.mjs';
+import { median, type EditFigures, type GestureFigures, type ViewFigures } from './rounds.mjs';
 
 const REPO = fileURLToPath(new URL('../..', import.meta.url));
 /** BENCH_PROGRAM names another build of the benchmark's program, e.g. one kept from before a change. */
@@ -73,6 +73,14 @@ export interface DesktopRequest {
   file: string;
   title: string;
   rootId: string;
+  /** A photo map's topics to select, rename and add to; the floor page is then left out. */
+  photoIds?: string[];
+}
+
+/** What a round of a photo map adds: the edits, and the web process's resident memory in MB. */
+export interface PhotoFigures {
+  edits: EditFigures;
+  memory: { openMb: number; gesturesMb: number };
 }
 
 export interface PeerDesktopRequest {
@@ -83,6 +91,7 @@ export interface PeerDesktopRequest {
   viewport: Rect;
   /** Our fit scale in the program, which the peer is set to. */
   fitScale: number;
+  photoIds?: string[];
 }
 
 export interface PeerDesktopFigures {
@@ -103,6 +112,8 @@ export interface AblationRequest {
   /** A style sheet laid over the page per variant; an empty one for the page as shipped. */
   variants: Record<string, string>;
   passes: number;
+  /** The central topic's id: the gestures then run at scale 1 on it instead of the fit scale. */
+  scaleOneAt?: string;
 }
 
 export interface AblationFigures {
@@ -114,6 +125,10 @@ export interface AblationFigures {
 export interface DesktopRunner {
   round(request: DesktopRequest): Promise<DesktopFigures>;
   peerRound(request: PeerDesktopRequest): Promise<PeerDesktopFigures>;
+  photoRound(
+    request: DesktopRequest,
+  ): Promise<Omit<DesktopFigures, 'floor' | 'idleFrameMs' | 'addChildMs'> & PhotoFigures>;
+  peerPhotoRound(request: PeerDesktopRequest): Promise<PeerDesktopFigures & PhotoFigures>;
   ablation(request: AblationRequest): Promise<AblationFigures>;
   close(): Promise<void>;
 }
@@ -169,6 +184,8 @@ export async function startDesktop(scratch: string): Promise<DesktopRunner | { r
   return {
     round: (request) => ask(request) as Promise<DesktopFigures>,
     peerRound: (request) => ask(request) as Promise<PeerDesktopFigures>,
+    photoRound: (request) => ask(request) as ReturnType<DesktopRunner['photoRound']>,
+    peerPhotoRound: (request) => ask(request) as Promise<PeerDesktopFigures & PhotoFigures>,
     ablation: (request) => ask(request) as Promise<AblationFigures>,
     async close() {
       if (child.exitCode !== null) return;

@@ -71,3 +71,11 @@ export function firstDrawnAt(arg: { viewport: string; boxClass: string }): {
 };
 export function startOpenTimeline(arg: { areas: string[] }): void;
 export function openTimeline(): string;
+
+export function armInputToShown(arg: {
+  event: 'keydown' | 'pointerdown';
+  selector: string;
+  text?: string | null;
+  absent?: string | null;
+}): void;
+export function boxCentre(arg: { selector: string; viewport: string }): { x: number; y: number } | null;

@@ -412,3 +412,34 @@ export function openTimeline() {
   }
   return out.sort((a, b) => Number(/-?\d+/.exec(a)[0]) - Number(/-?\d+/.exec(b)[0])).join('\n');
 }
+
+/**
+ * Arms a probe for the time from the next `event` (a key-down or a pointer press) to the frame that shows
+ * `selector` (with `text` as its text, when given) and no `absent`; `keyToNewBoxResult` collects it.
+ */
+export function armInputToShown({ event, selector, text, absent }) {
+  const probe = { t0: -1, ms: null };
+  window.__benchKey = probe;
+  const shown = () => {
+    const el = document.querySelector(selector);
+    if (!el || (absent && document.querySelector(absent))) return false;
+    return text === undefined || text === null || el.textContent.trim() === text;
+  };
+  const observer = new MutationObserver(() => {
+    if (probe.t0 < 0 || !shown()) return;
+    observer.disconnect();
+    requestAnimationFrame(() => setTimeout(() => (probe.ms = performance.now() - probe.t0), 0));
+  });
+  window.addEventListener(event, () => (probe.t0 = performance.now()), { capture: true, once: true });
+  observer.observe(document.body, { subtree: true, childList: true, attributes: true, characterData: true });
+}
+
+/** The window-point centre of the box `selector`, or null when it is not drawn in the view. */
+export function boxCentre({ selector, viewport }) {
+  const b = document.querySelector(selector)?.getBoundingClientRect();
+  const v = document.querySelector(viewport).getBoundingClientRect();
+  if (!b) return null;
+  const x = b.x + b.width / 2;
+  const y = b.y + Math.min(b.height / 2, 20);
+  return x > v.left && x < v.right && y > v.top && y < v.bottom ? { x, y } : null;
+}

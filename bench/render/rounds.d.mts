@@ -13,6 +13,16 @@ export interface ViewMarks {
   idAttr: string;
   idPrefix: string;
   root(rootId: string): string;
+  topic(id: string): string;
+  selected(id: string): string;
+  text(id: string): string;
+  editing: string;
+}
+
+export interface EditFigures {
+  selectMs: number;
+  renameMs: number;
+  addMs: number;
 }
 
 export interface GestureFigures {
@@ -57,3 +67,9 @@ export function addChildTimes(
   repeats?: number,
 ): Promise<number>;
 export function extentOf(drv: Driver, which: 'ours' | 'peer'): Promise<Extent | null>;
+export function editTimes(
+  drv: Driver,
+  view: ViewMarks,
+  ids: readonly string[],
+  type: (text: string) => Promise<unknown>,
+): Promise<EditFigures>;

@@ -3,7 +3,9 @@
 // in-page function), `press(chord)` (a key with modifiers, e.g. "Control+o") and `clickAt(x, y)` (a primary
 // press and release at a window point; never a scroll into view, which would move an overflow-hidden view).
 import {
+  armInputToShown,
   armKeyToNewBox,
+  boxCentre,
   canvasView,
   firstDrawnAt,
   geometry,
@@ -32,6 +34,10 @@ export const OURS = {
   idAttr: 'data-node-id',
   idPrefix: '',
   root: (rootId) => `.qv-node[data-node-id="${rootId}"]`,
+  topic: (id) => `.qv-canvas > .qv-node[data-node-id="${id}"]`,
+  selected: (id) => `.qv-canvas > .qv-node.is-selected[data-node-id="${id}"]`,
+  text: (id) => `.qv-canvas > .qv-node[data-node-id="${id}"] .qv-node__text`,
+  editing: '.qv-node.is-editing',
 };
 export const PEER = {
   viewport: '.map-container',
@@ -39,6 +45,10 @@ export const PEER = {
   idAttr: 'data-nodeid',
   idPrefix: 'me',
   root: () => '.me-root .me-tpc',
+  topic: (id) => `.me-tpc[data-nodeid="me${id}"]`,
+  selected: (id) => `.me-tpc.selected[data-nodeid="me${id}"]`,
+  text: (id) => `.me-tpc[data-nodeid="me${id}"] > .text`,
+  editing: '#input-box',
 };
 
 // No key sets our scale back to exactly 1 once a large map is fitted (Ctrl+0 fits), so scale 1 is reached from
@@ -185,4 +195,43 @@ export async function addChildTimes(drv, view, rootSelector, restoreView, repeat
 /** The map's size at scale 1 in canvas pixels, or null when the view does not show it. */
 export function extentOf(drv, which) {
   return drv.evaluate(mapExtent, { which });
+}
+
+/** The time from an input to the frame that shows its answer, as armed by `arm` just before `act`. */
+async function inputToShown(drv, arm, act) {
+  await drv.evaluate(armInputToShown, arm);
+  await act();
+  return drv.evaluate(keyToNewBoxResult, { timeoutMs: KEY_TIMEOUT_MS });
+}
+
+/**
+ * Selecting, renaming and adding a topic, each from its click or key to the frame that shows it, on every
+ * topic of `ids` drawn in the view (its first text line pressed): the median of each. A rename's time runs
+ * from the Enter that ends the typed name; an added topic is left with Escape.
+ */
+export async function editTimes(drv, view, ids, type) {
+  const times = { select: [], rename: [], add: [] };
+  for (const [i, id] of ids.entries()) {
+    await drv.press('Escape');
+    await settle(drv, view);
+    const at = await drv.evaluate(boxCentre, { selector: view.topic(id), viewport: view.viewport });
+    if (!at) continue;
+    const arm = (event, selector, text = null) => ({ event, selector, text, absent: view.editing });
+    times.select.push(
+      await inputToShown(drv, arm('pointerdown', view.selected(id)), () => drv.clickAt(at.x, at.y)),
+    );
+    await settle(drv, view);
+    await drv.press('F2');
+    const name = `renamed ${i + 1}`;
+    await type(name);
+    times.rename.push(await inputToShown(drv, arm('keydown', view.text(id), name), () => drv.press('Enter')));
+    await settle(drv, view);
+    await drv.evaluate(armKeyToNewBox, { boxClass: view.boxClass });
+    await drv.press('Tab');
+    times.add.push(await drv.evaluate(keyToNewBoxResult, { timeoutMs: KEY_TIMEOUT_MS }));
+    await settle(drv, view);
+  }
+  await drv.press('Escape');
+  if (times.select.length === 0) throw new Error('none of the topics was drawn in the view');
+  return { selectMs: median(times.select), renameMs: median(times.rename), addMs: median(times.add) };
 }

@@ -9,6 +9,7 @@ export interface PeerNode {
   children: PeerNode[];
   direction?: 0 | 1;
   icons?: string[];
+  image?: { url: string; width: number; height: number };
 }
 
 export interface StressTree {
@@ -22,7 +23,7 @@ export interface StressTree {
 }
 
 /** Converts the main tree to the peer's nested form, keeping each branch's side and icon; iterative for deep trees. */
-function toPeerTree(doc: MapDocument): PeerNode {
+export function toPeerTree(doc: MapDocument): PeerNode {
   const make = (id: string): PeerNode => {
     const node = doc.nodes[id];
     return node.icon

@@ -10,6 +10,7 @@ import { dialogOpen } from './editor/uiStore';
 import { useCanvasState, useEditor } from './editor/EditorContext';
 import { MemoNodeLayer } from './node/NodeLayer';
 import { MemoPerfHud } from './perf/PerfHud';
+import { READOUT_REST_MS } from './perf/restingReadout';
 import { useRestingCanvasValue } from './perf/useRestingCanvasValue';
 import { useLayout, useRenderedNodeIds, useSearchMarks, useShownIds } from './topics/useTopics';
 import { usePanZoomGestures } from './viewport/usePanZoomGestures';
@@ -49,14 +50,32 @@ export function CanvasView() {
     const canvasEl = canvasRef.current;
     if (!canvasEl) return undefined;
     let shown: Viewport | null = null;
+    let rest: unknown = null;
+    const { timers } = editor;
+    // While the view moves the canvas is marked moving, and resting boxes leave out their shadow: where
+    // the engine paints on the CPU it blurs that shadow for every box in every frame (half a pan's frame
+    // at scale 1). It is back once the view has rested as long as the readouts wait.
+    const rested = () => {
+      rest = null;
+      canvasEl.classList.remove('is-moving');
+    };
     const apply = (view: Viewport) => {
       if (view === shown) return;
+      if (shown !== null) {
+        canvasEl.classList.add('is-moving');
+        if (rest !== null) timers.clearTimeout(rest);
+        rest = timers.setTimeout(rested, READOUT_REST_MS);
+      }
       shown = view;
       canvasEl.style.transform = canvasTransform(view);
       canvasEl.classList.toggle('is-zoomed-out', view.scale < RESTING_SHADOW_MIN_SCALE);
     };
     apply(editor.canvas.state.getState().viewport);
-    return editor.canvas.state.subscribe((s) => apply(s.viewport));
+    const unsubscribe = editor.canvas.state.subscribe((s) => apply(s.viewport));
+    return () => {
+      unsubscribe();
+      if (rest !== null) timers.clearTimeout(rest);
+    };
   }, [editor]);
 
   // A map drawn anew ends its first drawing once its boxes are on the page and measured.

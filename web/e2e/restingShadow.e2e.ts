@@ -14,7 +14,7 @@ const shadowOf = (page: Page, selector: string) =>
     .first()
     .evaluate((el) => getComputedStyle(el).boxShadow);
 
-/** Ctrl+wheel steps at the viewport's centre (negative: out), until the view shows `scale`. */
+/** Ctrl+wheel steps at the viewport's centre (negative: out), until the view shows `scale` and rests. */
 async function zoomBy(page: Page, steps: number, scale: number) {
   const centre = await centreOf(page.locator('.qv-viewport'));
   await page.mouse.move(centre.x, centre.y);
@@ -22,6 +22,8 @@ async function zoomBy(page: Page, steps: number, scale: number) {
   for (let i = 0; i < Math.abs(steps); i++) await page.mouse.wheel(0, steps > 0 ? -100 : 100);
   await page.keyboard.up('Control');
   await expect.poll(async () => (await viewState(page)).scale).toBeCloseTo(scale, 4);
+  // The resting look comes back once the view has rested.
+  await expect.poll(() => page.locator('.qv-canvas.is-moving').count()).toBe(0);
 }
 
 describe('the resting box shadow', () => {
@@ -57,5 +59,33 @@ describe('the resting box shadow', () => {
     expect(await shadowOf(page, '.qv-node.is-root')).toBe('rgba(0, 0, 0, 0.08) 0px 2px 12px 0px');
     await zoomBy(page, 1, 0.92 ** 10);
     expect(await shadows()).toEqual(atOne);
+  });
+
+  it('is left out while the view moves and back once it rests, the selection ring kept', async () => {
+    const { page } = await session.start({ viewport: { width: 2400, height: 1600 } });
+    expect((await viewState(page)).scale).toBe(1);
+    await topic(page, 'Operations').click();
+    const plain = '.qv-node:not(.is-root, .is-selected)';
+    // The shadows as they are when the canvas's class changes, whatever the machine's pace.
+    await page.evaluate((selector) => {
+      const canvas = document.querySelector('.qv-canvas')!;
+      const seen: string[][] = [];
+      (window as unknown as { seen: string[][] }).seen = seen;
+      const shadows = () =>
+        [selector, '.qv-node.is-selected'].map((s) => getComputedStyle(document.querySelector(s)!).boxShadow);
+      new MutationObserver(() =>
+        seen.push([String(canvas.classList.contains('is-moving')), ...shadows()]),
+      ).observe(canvas, { attributes: true, attributeFilter: ['class'] });
+    }, plain);
+    const centre = await centreOf(page.locator('.qv-viewport'));
+    await page.mouse.move(centre.x, centre.y);
+    for (let i = 0; i < 5; i++) await page.mouse.wheel(30, 20);
+    const seen = () => page.evaluate(() => (window as unknown as { seen: string[][] }).seen);
+    await expect.poll(async () => (await seen()).some(([moving]) => moving === 'false')).toBe(true);
+    const [moving, rested] = [(await seen()).find(([m]) => m === 'true'), (await seen()).at(-1)];
+    expect(moving?.[1]).toBe(NO_SHADOW);
+    expect(moving?.[2]).toMatch(/^rgb.* 0px 0px 0px 3px, rgba\(0, 0, 0, 0\) 0px 0px 0px 0px$/);
+    expect(rested?.[1]).toBe(REST_SHADOW);
+    expect(rested?.[2]).toMatch(new RegExp(`0px 0px 0px 3px, ${REST_SHADOW.replace(/[().]/g, '\\$&')}$`));
   });
 });

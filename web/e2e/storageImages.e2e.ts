@@ -97,9 +97,14 @@ function paste(page: Page, file: PastedFile): Promise<void> {
   }, file);
 }
 
-/** The root topic's image as the page decodes it, with the alpha near its corner and its middle colour. */
-function shownImage(page: Page) {
-  return page.locator('.qv-node img').evaluateAll(async (images) => {
+/**
+ * The root topic's stored image as the page decodes it, with the alpha near its corner and its middle
+ * colour: the inspector's preview shows the stored picture, where the box draws a copy sized for the screen.
+ */
+async function shownImage(page: Page) {
+  if ((await page.locator('.qv-inspector').count()) === 0)
+    await page.getByRole('button', { name: /^(Node properties|节点属性)/ }).click();
+  return page.locator('.qv-image-section__preview').evaluateAll(async (images) => {
     if (images.length !== 1) return { count: images.length };
     const img = images[0] as HTMLImageElement;
     await img.decode();

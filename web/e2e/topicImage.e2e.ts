@@ -1,5 +1,5 @@
 // A topic's text beside its image: drawn and kept through every state the box goes through.
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
+import { mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
@@ -7,7 +7,7 @@ import type { Locator, Page } from 'playwright-core';
 import { setLocale } from '../i18n';
 import { serializeDocument } from '../model/documentJson';
 import { generateStress } from '../model/stress';
-import { emptyCanvasPoint, pastePng, topic } from './editorPage';
+import { centreOf, emptyCanvasPoint, pastePng, topic, viewState } from './editorPage';
 import { editorSession } from './session';
 
 const session = editorSession();
@@ -189,4 +189,86 @@ describe("a topic's text beside its image", () => {
       }
     },
   );
+});
+
+describe("a topic's photo", () => {
+  /** A noisy 1600 x 1200 PNG made in the page, as base64: large like a camera's, for no file in the tree. */
+  const photoBase64 = (page: Page) =>
+    page.evaluate(async () => {
+      const canvas = new OffscreenCanvas(1600, 1200);
+      const g = canvas.getContext('2d')!;
+      const pixels = g.createImageData(1600, 1200);
+      let seed = 7;
+      for (let i = 0; i < pixels.data.length; i++) {
+        seed = (seed * 1103515245 + 12345) >>> 0;
+        pixels.data[i] = i % 4 === 3 ? 255 : seed >>> 24;
+      }
+      g.putImageData(pixels, 0, 0);
+      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type: 'image/png' })).arrayBuffer());
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    });
+
+  /** What the box's picture is drawn from, against the device pixels it covers. */
+  const drawn = (box: Locator) =>
+    box.locator('img').evaluate((img: HTMLImageElement) => ({
+      src: img.currentSrc,
+      complete: img.complete,
+      pixels: img.naturalWidth,
+      covered: img.getBoundingClientRect().width * devicePixelRatio,
+    }));
+
+  /** Ctrl+wheel steps over the box, which keeps it in view, until the scale is near `scale`. */
+  async function zoomTo(page: Page, box: Locator, scale: number) {
+    const centre = await centreOf(box);
+    await page.mouse.move(centre.x, centre.y);
+    await page.keyboard.down('Control');
+    for (let i = 0; i < 60; i++) {
+      const now = (await viewState(page)).scale;
+      if (Math.abs(Math.log(now / scale)) < Math.log(1 / 0.92) / 2) break;
+      await page.mouse.wheel(0, now > scale ? 100 : -100);
+      await expect.poll(async () => (await viewState(page)).scale).not.toBe(now);
+    }
+    await page.keyboard.up('Control');
+    return (await viewState(page)).scale;
+  }
+
+  it('is drawn from a copy of at least the pixels it covers at 0.2 and at 2, and saved as it was opened', async () => {
+    const { page } = await session.start({ storage: { 'qv_plan:locale:v1': 'en' } });
+    const src = `data:image/png;base64,${await photoBase64(page)}`;
+    const doc = generateStress(3);
+    const photoId = doc.nodes[doc.rootId].children[0];
+    doc.nodes[photoId].image = { src, naturalWidth: 1600, naturalHeight: 1200 };
+    const file = join(dir, 'photo.qvplan');
+    await writeFile(file, serializeDocument(doc));
+    await page.getByRole('button', { name: /^Open/ }).click();
+    const chooser = page.waitForEvent('filechooser');
+    await page.getByText('Open from disk…').click();
+    await (await chooser).setFiles(file);
+    const box = page.locator(`.qv-node[data-node-id="${photoId}"]`);
+    await box.locator('img').waitFor();
+
+    for (const scale of [0.2, 2]) {
+      const reached = await zoomTo(page, box, scale);
+      await expect
+        .poll(
+          async () => {
+            const d = await drawn(box);
+            return (
+              d.complete && d.src.startsWith('blob:') && d.pixels >= d.covered && d.pixels < 2 * d.covered
+            );
+          },
+          { message: `at scale ${reached}`, timeout: 15_000 },
+        )
+        .toBe(true);
+    }
+
+    const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+s')]);
+    const saved = JSON.parse(await readFile((await download.path())!, 'utf8')) as {
+      nodes: Record<string, { image?: { src: string } }>;
+    };
+    expect(saved.nodes[photoId].image?.src === src).toBe(true);
+  });
 });

@@ -90,9 +90,14 @@ async function click(selector) {
   xdotool('click', '1');
 }
 
-// The stored picture's size, and the blue of its last pixel once it has been drawn.
+// The stored picture's size, and the blue of its last pixel once it has been drawn. The box draws a copy
+// sized for the screen; the inspector's preview, beside the selected topic, shows the stored picture.
 const storedPicture = (id) =>
-  shell.run(`const img = document.querySelector('.qv-node[data-node-id="${id}"] img');
+  shell.run(`if (!document.querySelector('.qv-node[data-node-id="${id}"] img')) return null;
+    if (!document.querySelector('.qv-inspector'))
+      document.querySelector('.qv-topbar button[aria-label="Node properties"]').click();
+    await new Promise((shown) => requestAnimationFrame(shown));
+    const img = document.querySelector('.qv-image-section__preview');
     if (!img) return null;
     await img.decode();
     const c = document.createElement('canvas'); c.width = img.naturalWidth; c.height = img.naturalHeight;

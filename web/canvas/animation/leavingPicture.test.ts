@@ -73,6 +73,26 @@ describe('the leaving picture', () => {
     expect(f.el.childElementCount).toBe(0);
   });
 
+  it("frames the connectors' copy to the leaving connectors, not the whole layer", () => {
+    const f = setup();
+    const at = (c: Connector, box: Connector['box']) => ({ ...c, box });
+    f.canvas.setState({
+      drawnConnectors: [
+        at(connector('r', 'a', 0), { left: 100, top: 40, right: 180, bottom: 90 }),
+        at(connector('a', 'a1', 1), { left: 180, top: 20, right: 260, bottom: 60 }),
+        at(connector('r', 'b', 0), { left: -5000, top: -4000, right: 9000, bottom: 7000 }),
+      ],
+    });
+    f.layer.show(doc, ['a', 'a1']);
+    const svg = f.el.querySelector('svg')!;
+    expect([svg.getAttribute('viewBox'), svg.getAttribute('width'), svg.getAttribute('height')]).toEqual([
+      '92 12 176 86',
+      '176',
+      '86',
+    ]);
+    expect([svg.style.left, svg.style.top]).toEqual(['92px', '12px']);
+  });
+
   it('drops a copy as soon as its topic is drawn again, and keeps the others', () => {
     const f = setup();
     f.layer.show(doc, ['a', 'b']);

@@ -8,6 +8,8 @@ import type { EditorTimers } from '../editor/timers';
 export const LEAVE_ANIMATION_MS = 210;
 
 const SVG_NS = 'http://www.w3.org/2000/svg';
+/** Room round the leaving connectors for their stroke and the fade's blur. */
+const FADE_MARGIN = 8;
 /** Marks a copy with the topic it shows, so the copy goes once the topic is drawn again (an undo). */
 const LEFT_ID = 'data-left-id';
 
@@ -49,9 +51,14 @@ function connectorCopy(
     if (typeof parentId === 'string') childByKey.set(`${parentId}-${id}`, id);
   }
   const lines = liveLines.cloneNode(false) as Element;
+  const frame = { left: Infinity, top: Infinity, right: -Infinity, bottom: -Infinity };
   for (const connector of picture.getState().drawnConnectors) {
     const childId = childByKey.get(connector.key);
     if (childId === undefined) continue;
+    frame.left = Math.min(frame.left, connector.box.left);
+    frame.top = Math.min(frame.top, connector.box.top);
+    frame.right = Math.max(frame.right, connector.box.right);
+    frame.bottom = Math.max(frame.bottom, connector.box.bottom);
     const path = document.createElementNS(SVG_NS, 'path');
     path.setAttribute('d', connector.d);
     if (connector.depth === 0) path.setAttribute('class', 'is-root');
@@ -59,8 +66,19 @@ function connectorCopy(
     lines.append(path);
   }
   if (!lines.hasChildNodes()) return null;
-  const svg = live.cloneNode(false) as Element;
+  const svg = live.cloneNode(false) as SVGSVGElement;
   svg.classList.add('is-leaving');
+  // Framed to its own paths, not the live layer's whole map: the fade blurs all of its frame on every
+  // frame, which for a large map's layer painted on the CPU held the page for a second and more.
+  const left = frame.left - FADE_MARGIN;
+  const top = frame.top - FADE_MARGIN;
+  const width = frame.right - frame.left + 2 * FADE_MARGIN;
+  const height = frame.bottom - frame.top + 2 * FADE_MARGIN;
+  svg.style.left = `${String(left)}px`;
+  svg.style.top = `${String(top)}px`;
+  svg.setAttribute('width', String(width));
+  svg.setAttribute('height', String(height));
+  svg.setAttribute('viewBox', `${String(left)} ${String(top)} ${String(width)} ${String(height)}`);
   svg.append(lines);
   return svg;
 }

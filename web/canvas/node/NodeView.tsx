@@ -5,6 +5,7 @@ import { useI18n } from '../../i18n';
 import { resolveNodeColor, type Palette } from '../../layout';
 import type { MapNode } from '../../model/types';
 import { useEditor } from '../editor/EditorContext';
+import { TopicPicture } from '../pictures/TopicPicture';
 import { AddChildButton, CollapseButton, NoteButton, TaskBox } from './NodeButtons';
 import { displayedImageWidth, nodeClassName, nodeColors, type NodeState } from './nodeAppearance';
 import { useBoxMeasuring } from './useBoxMeasuring';
@@ -155,7 +156,7 @@ function NodeBox(props: NodeBoxProps) {
       {imageWidth !== null && node.image ? (
         <>
           <div className="qv-node__image-wrap">
-            <img src={node.image.src} alt="" draggable={false} />
+            <TopicPicture image={node.image} shownWidth={imageWidth} />
             <div className="qv-node__image-resize" onPointerDown={startResize} />
           </div>
           <div className="qv-node__content">{inner}</div>

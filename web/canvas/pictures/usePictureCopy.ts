@@ -1,0 +1,39 @@
+// The URL a box draws its picture from, for the size it is drawn at while the view rests.
+import { useLayoutEffect, useRef, useState } from 'react';
+import type { CanvasState } from '../editor/canvasStore';
+import { useRestingCanvasValue } from '../perf/useRestingCanvasValue';
+import { pictureCopyWidth } from './copyWidth';
+import { createCopyMaker } from './makeCopy';
+import { PictureCopies, PictureHolder } from './pictureCopies';
+
+let pageCopies: PictureCopies | null = null;
+
+/** The page's one set of copies, shared by every box. */
+function sharedCopies(): PictureCopies {
+  pageCopies ??= new PictureCopies(createCopyMaker(), (url) => URL.revokeObjectURL(url));
+  return pageCopies;
+}
+
+const selectScale = (s: CanvasState) => s.viewport.scale;
+
+export function usePictureCopy(src: string, naturalWidth: number, shownWidth: number): string {
+  // A zoom gesture picks the copy for where it comes to rest, not for each of its frames.
+  const scale = useRestingCanvasValue(selectScale);
+  const width = pictureCopyWidth(naturalWidth, shownWidth, scale, window.devicePixelRatio);
+  const copies = sharedCopies();
+  // Drawn at once from a copy already made, so a box drawn again does not start from the original.
+  const [url, setUrl] = useState(() => (width === null ? src : (copies.madeNearest(src, width) ?? src)));
+  const holder = useRef<PictureHolder | null>(null);
+  useLayoutEffect(() => {
+    const held = new PictureHolder(copies, setUrl);
+    holder.current = held;
+    return () => {
+      held.dispose();
+      holder.current = null;
+    };
+  }, [copies]);
+  useLayoutEffect(() => {
+    if (holder.current) setUrl(holder.current.show(src, width));
+  }, [src, width]);
+  return url;
+}
