@@ -82,10 +82,13 @@ describe('the resting box shadow', () => {
     for (let i = 0; i < 5; i++) await page.mouse.wheel(30, 20);
     const seen = () => page.evaluate(() => (window as unknown as { seen: string[][] }).seen);
     await expect.poll(async () => (await seen()).some(([moving]) => moving === 'false')).toBe(true);
-    const [moving, rested] = [(await seen()).find(([m]) => m === 'true'), (await seen()).at(-1)];
+    const moving = (await seen()).find(([m]) => m === 'true');
     expect(moving?.[1]).toBe(NO_SHADOW);
     expect(moving?.[2]).toMatch(/^rgb.* 0px 0px 0px 3px, rgba\(0, 0, 0, 0\) 0px 0px 0px 0px$/);
-    expect(rested?.[1]).toBe(REST_SHADOW);
-    expect(rested?.[2]).toMatch(new RegExp(`0px 0px 0px 3px, ${REST_SHADOW.replace(/[().]/g, '\\$&')}$`));
+    // At rest the shadow fades back in with the box's own transition.
+    await expect.poll(() => shadowOf(page, plain)).toBe(REST_SHADOW);
+    await expect
+      .poll(() => shadowOf(page, '.qv-node.is-selected'))
+      .toMatch(new RegExp(`0px 0px 0px 3px, ${REST_SHADOW.replace(/[().]/g, '\\$&')}$`));
   });
 });
