@@ -256,9 +256,7 @@ describe("a topic's photo", () => {
         .poll(
           async () => {
             const d = await drawn(box);
-            return (
-              d.complete && d.src.startsWith('blob:') && d.pixels >= d.covered && d.pixels < 2 * d.covered
-            );
+            return d.complete && d.src !== src && d.pixels >= d.covered && d.pixels < 2 * d.covered;
           },
           { message: `at scale ${reached}`, timeout: 15_000 },
         )

@@ -1,6 +1,7 @@
 // Makes a picture's copies in the page: one picture at a time, so that a map of photos opened at once does
 // not hold every decoded original together, each picture decoded once for every width asked of it meanwhile.
 import type { MakeCopy } from './pictureCopies';
+import { readAsDataUrl } from '../../storage/images/canvasCodec';
 import { pictureCopyHeight } from './copyWidth';
 
 interface Job {
@@ -111,7 +112,9 @@ export function createCopyMaker(): MakeCopy {
           }
           try {
             const blob = await encode(await scaled(original, job.width), copyType(src));
-            job.resolve(URL.createObjectURL(blob));
+            // A data URL, not an object URL: after a map's copies came in as object URLs the desktop
+            // engine drew no frame for most of a second; a copy is small enough to hold as text.
+            job.resolve(await readAsDataUrl(blob));
           } catch (error) {
             job.reject(error);
           }

@@ -10,7 +10,8 @@ let pageCopies: PictureCopies | null = null;
 
 /** The page's one set of copies, shared by every box. */
 function sharedCopies(): PictureCopies {
-  pageCopies ??= new PictureCopies(createCopyMaker(), (url) => URL.revokeObjectURL(url));
+  // A copy is a data URL, which holds nothing to give back once dropped.
+  pageCopies ??= new PictureCopies(createCopyMaker(), () => {});
   return pageCopies;
 }
 

@@ -1,7 +1,7 @@
 // The platform's decoder and encoder: the only part of image intake that needs a real browser.
 import type { DecodedImage } from './normalizeImage';
 
-function readAsDataUrl(blob: Blob): Promise<string> {
+export function readAsDataUrl(blob: Blob): Promise<string> {
   return new Promise((resolve, reject) => {
     const reader = new FileReader();
     reader.onload = () => resolve(String(reader.result));
