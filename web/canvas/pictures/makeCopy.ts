@@ -1,8 +1,8 @@
 // Makes a picture's copies in the page: one picture at a time, so that a map of photos opened at once does
 // not hold every decoded original together, each picture decoded once for every width asked of it meanwhile.
-import type { MakeCopy } from './pictureCopies';
-import { readAsDataUrl } from '../../storage/images/canvasCodec';
+import { readAsDataUrl } from './blobDataUrl';
 import { pictureCopyHeight } from './copyWidth';
+import type { MakeCopy } from './pictureCopies';
 
 interface Job {
   src: string;

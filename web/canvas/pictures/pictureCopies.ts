@@ -1,7 +1,7 @@
 // The copies of pictures the boxes draw from: one per picture and width, made once however many boxes show
-// it, and dropped (with what its URL holds) a little while after the last box that holds it lets go: a box that
-// a pan culls and draws again, or the fading picture of a deleted one, still finds it. A box keeps what it
-// shows until the copy it wants is made, so it is never drawn empty.
+// it, and dropped (with what its URL holds) a little while after the last box that holds it lets go: a box
+// that a pan culls and draws again, or the fading picture of a deleted one, still finds it. A box keeps what
+// it shows until the copy it wants is made, so it is never drawn empty.
 
 /** Makes the copy of `src` at `width` and resolves to its URL; rejects, or may, once `signal` aborts. */
 export type MakeCopy = (src: string, width: number, signal: AbortSignal) => Promise<string>;

@@ -1,14 +1,6 @@
 // The platform's decoder and encoder: the only part of image intake that needs a real browser.
+import { readAsDataUrl } from '../../canvas/pictures/blobDataUrl';
 import type { DecodedImage } from './normalizeImage';
-
-export function readAsDataUrl(blob: Blob): Promise<string> {
-  return new Promise((resolve, reject) => {
-    const reader = new FileReader();
-    reader.onload = () => resolve(String(reader.result));
-    reader.onerror = () => reject(reader.error ?? new Error('the encoded image could not be read'));
-    reader.readAsDataURL(blob);
-  });
-}
 
 type Canvas2D = OffscreenCanvasRenderingContext2D | CanvasRenderingContext2D;
 
