@@ -88,7 +88,7 @@ function expectSound(r: Measured) {
 }
 
 test('the photo map beside the peer view, inside the desktop program and in Chromium', async () => {
-  const tree = photoTree();
+  const tree = await photoTree();
   expect(tree.photoIds).toHaveLength(PHOTOS);
   const files = { ours: join(scratch, 'photos.qvplan'), peer: join(scratch, 'photos.json') };
   await writeFile(files.ours, tree.json);

@@ -82,7 +82,7 @@ test.skipIf(process.env.BENCH_ABLATE !== '1')('paint ablation of the desktop pro
   const runner = await startDesktop(dir);
   try {
     if ('reason' in runner) throw new Error(runner.reason);
-    const tree = PHOTO_MAP ? photoTree() : stressTree(SIZE);
+    const tree = PHOTO_MAP ? await photoTree() : stressTree(SIZE);
     const file = join(dir, `stress-${tree.size}.qvplan`);
     await writeFile(file, tree.json);
     const figures = await runner.ablation({

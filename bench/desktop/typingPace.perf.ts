@@ -26,7 +26,7 @@ interface Typed {
 test('typing on a map of photos in the desktop program', async () => {
   const dir = await mkdtemp(join(tmpdir(), 'sorvia-typing-'));
   try {
-    const tree = photoTree(PHOTOS);
+    const tree = await photoTree(PHOTOS);
     const file = join(dir, 'photos.qvplan');
     await writeFile(file, tree.json);
     const runtime = join(dir, 'runtime');

@@ -1,6 +1,7 @@
 // The photo map of the benchmark: 151 topics, the 30 nearest the central topic each with a camera-sized
 // picture (1920 x 1440, drawn 200 x 150), made here from a seed so that no picture file ships with it.
-import { deflateSync, crc32 } from 'node:zlib';
+import { deflateSync } from 'node:zlib';
+import { pngBlob } from '../../web/io/pngFile';
 import { serializeDocument } from '../../web/model/documentJson';
 import { generateStress } from '../../web/model/stress';
 import type { MapDocument } from '../../web/model/types';
@@ -12,7 +13,11 @@ export const PHOTO_SIZE = { width: 1920, height: 1440 };
 export const PHOTO_SHOWN = { width: 200, height: 150 };
 
 /** A PNG about as large as a camera's photo: bands of colour with noise in the red's lowest bit from `seed`. */
-export function photoPng(seed: number, width = PHOTO_SIZE.width, height = PHOTO_SIZE.height): Buffer {
+export async function photoPng(
+  seed: number,
+  width = PHOTO_SIZE.width,
+  height = PHOTO_SIZE.height,
+): Promise<Buffer> {
   const row = width * 3 + 1;
   const raw = Buffer.alloc(row * height);
   let state = (seed * 2654435761) >>> 0 || 1;
@@ -27,25 +32,8 @@ export function photoPng(seed: number, width = PHOTO_SIZE.width, height = PHOTO_
       raw[at + 2] = (seed * 37) & 0xff;
     }
   }
-  const chunk = (type: string, data: Buffer) => {
-    const head = Buffer.alloc(8);
-    head.writeUInt32BE(data.length);
-    head.write(type, 4, 'latin1');
-    const sum = Buffer.alloc(4);
-    sum.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), data])));
-    return Buffer.concat([head, data, sum]);
-  };
-  const header = Buffer.alloc(13);
-  header.writeUInt32BE(width, 0);
-  header.writeUInt32BE(height, 4);
-  header[8] = 8;
-  header[9] = 2;
-  return Buffer.concat([
-    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-    chunk('IHDR', header),
-    chunk('IDAT', deflateSync(raw, { level: 1 })),
-    chunk('IEND', Buffer.alloc(0)),
-  ]);
+  const rows = new Uint8Array(deflateSync(raw, { level: 1 }));
+  return Buffer.from(await pngBlob(width, height, 3, [rows]).arrayBuffer());
 }
 
 /** The topics below the centre in breadth-first order. */
@@ -73,13 +61,14 @@ export interface PhotoTree extends StressTree {
   photoIds: string[];
 }
 
-export function photoTree(photos = PHOTOS): PhotoTree {
+export async function photoTree(photos = PHOTOS): Promise<PhotoTree> {
   const doc = generateStress(PHOTO_TOPICS);
   trimTo(doc, PHOTO_TOPICS);
   const photoIds = byLevel(doc).slice(0, photos);
   const urls = new Map<string, string>();
+  const pngs = await Promise.all(photoIds.map((_, i) => photoPng(i + 1)));
   photoIds.forEach((id, i) => {
-    const src = `data:image/png;base64,${photoPng(i + 1).toString('base64')}`;
+    const src = `data:image/png;base64,${pngs[i].toString('base64')}`;
     urls.set(id, src);
     doc.nodes[id] = {
       ...doc.nodes[id],

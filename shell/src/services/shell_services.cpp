@@ -12,6 +12,7 @@
 #include "picture_store.h"
 #include "product.h"
 #include "runtime/data_folder.h"
+#include "stale_temporaries.h"
 
 namespace sorvia {
 
@@ -26,7 +27,7 @@ std::vector<std::string> keptFiles() {
   GDir* dir = g_dir_open(historyFolder().c_str(), 0, nullptr);
   if (dir == nullptr) return files;
   while (const gchar* name = g_dir_read_name(dir)) {
-    if (g_str_has_suffix(name, ".json") && name[0] != '.') files.push_back(historyFolder() + "/" + name);
+    if (isHistoryListName(name)) files.push_back(historyFolder() + "/" + name);
   }
   g_dir_close(dir);
   return files;
