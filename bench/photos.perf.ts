@@ -5,13 +5,15 @@
 // ratios; only soundness is asserted, never a time.
 //
 // Options (environment): BENCH_PHOTO_ROUNDS=n (3), BENCH_DESKTOP=0 skips the desktop program, BENCH_ONLY=desktop
-// leaves Chromium out, BENCH_PROGRAM=<path> measures another build of the benchmark's program.
+// leaves Chromium out, BENCH_PROGRAM=<path> measures another build of the benchmark's program, BENCH_TRACE=1
+// adds a traced open of each in Chromium (with BENCH_KEEP_NAMES=1 the profile names our functions).
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, expect, test } from 'vitest';
 import { launchChromium, oursRound, peerRound, type RoundFigures } from './render/chromium';
+import { openTraceTable, traceOursOpen, tracePeerOpen } from './render/openTrace';
 import { startDesktop, type DesktopRunner, type PhotoFigures } from './render/desktop';
 import { servePages, type ServedPages } from './render/pages';
 import { photoReport, type PhotoSide } from './render/photoReport';
@@ -124,6 +126,7 @@ test('the photo map beside the peer view, inside the desktop program and in Chro
             photoIds: edited,
           });
           expectSound(r);
+          if (r.timeline) console.log(`desktop open of ours, round ${round + 1}:\n${r.timeline}`);
           runs.ours.push(r);
         } else {
           const placed = runs.ours[0] as
@@ -158,6 +161,15 @@ test('the photo map beside the peer view, inside the desktop program and in Chro
       fileMb: tree.json.length / 1e6,
     }),
   );
+  if (CHROMIUM && browser && pages && process.env.BENCH_TRACE === '1') {
+    const viewport = (runs.chrOurs[0] as (Measured & { viewport: import('./render/chromium').Rect }) | undefined)
+      ?.viewport;
+    const ours = await traceOursOpen(browser, pages.oursUrl, tree, files.ours);
+    if (viewport) {
+      const peer = await tracePeerOpen(browser, pages.peerUrl, tree, files.peer, viewport);
+      console.log(openTraceTable(tree.size, ours, peer));
+    }
+  }
   if (errors.length > 0) console.log(`photo map rounds that failed: ${errors.join('; ')}`);
   if ('reason' in desktop) console.log(`desktop program not measured: ${desktop.reason}`);
   else expect(runs.ours.length > 0 && runs.peer.length > 0).toBe(true);

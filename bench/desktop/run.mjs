@@ -195,7 +195,7 @@ async function round({ file, title, rootId, photoIds }) {
     if (photoIds) {
       const { edits, memoryMb } = await photoEdits(shell, drv, OURS, photoIds);
       const memory = { openMb, gesturesMb: memoryMb };
-      return { loadMs, firstDrawnMs: firstDrawn, viewport, fitScale, oneScale, fit, one, edits, memory };
+      return { loadMs, firstDrawnMs: firstDrawn, timeline, viewport, fitScale, oneScale, fit, one, edits, memory };
     }
     const addChildMs = await addChildTimes(drv, OURS, OURS.root(rootId), await oursViewKeeper(drv));
     // The same frames with the map at rest (wheel events on the status bar move nothing): what the display allows.

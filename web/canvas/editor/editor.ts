@@ -29,6 +29,11 @@ export interface EditorView {
   /** The shown topics in drawing order (also the arrow keys' candidates and the culling input). */
   shownIds(): readonly string[];
   fitAll(): void;
+  /**
+   * Makes the copies a document about to be shown draws its pictures from in its fitted view; settles once
+   * they are made, or after a moment.
+   */
+  preparePictures(doc: MapDocument): Promise<void>;
   zoomAt(x: number, y: number, factor: number): void;
   panBy(dx: number, dy: number): void;
   /** Brings a topic just added into view as soon as the layout has placed it. */

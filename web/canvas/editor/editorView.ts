@@ -1,5 +1,7 @@
 import { computeLayout, type LayoutResult, type MeasuredSizes } from '../../layout';
 import type { DocStore, MapDocument } from '../../model';
+import { sharedCopies } from '../pictures/pageCopies';
+import { copiesOfDrawing, hasPictures, prepareCopies } from '../pictures/preparePictures';
 import { visibleNodeIds } from '../topics/shownTopics';
 import { centeredView, ensureVisibleView } from '../viewport/viewOperations';
 import {
@@ -68,6 +70,12 @@ export function createEditorView(store: DocStore, canvas: CanvasStore): EditorVi
     layout,
     shownIds,
     fitAll: () => canvas.setState({ viewport: fitTo(layout().bbox, size()) }),
+    preparePictures: (doc) => {
+      if (!hasPictures(doc)) return Promise.resolve();
+      // The view the document is fitted to when it becomes the active one.
+      const { scale } = fitTo(layoutFor(doc, canvas.getState().measuredSizes).bbox, size());
+      return prepareCopies(sharedCopies(), copiesOfDrawing(doc, shownIdsFor(doc), scale, window.devicePixelRatio));
+    },
     zoomAt: (x, y, factor) => canvas.setState((s) => ({ viewport: zoomView(s.viewport, x, y, factor) })),
     panBy: (dx, dy) => canvas.setState((s) => ({ viewport: panView(s.viewport, dx, dy) })),
     reveal: (id) => {

@@ -3,17 +3,8 @@ import { useLayoutEffect, useRef, useState } from 'react';
 import type { CanvasState } from '../editor/canvasStore';
 import { useRestingCanvasValue } from '../perf/useRestingCanvasValue';
 import { pictureCopyWidth } from './copyWidth';
-import { createCopyMaker } from './makeCopy';
-import { PictureCopies, PictureHolder } from './pictureCopies';
-
-let pageCopies: PictureCopies | null = null;
-
-/** The page's one set of copies, shared by every box. */
-function sharedCopies(): PictureCopies {
-  // A copy is a data URL, which holds nothing to give back once dropped.
-  pageCopies ??= new PictureCopies(createCopyMaker(), () => {});
-  return pageCopies;
-}
+import { sharedCopies } from './pageCopies';
+import { PictureHolder } from './pictureCopies';
 
 const selectScale = (s: CanvasState) => s.viewport.scale;
 

@@ -12,6 +12,7 @@ import {
 } from '../local/pageStorage';
 import { compactJson, documentEncoder, type DocumentEncoder } from '../snapshots/documentEncoder';
 import type { FileCopy } from '../snapshots/documentEncoding';
+import { withoutPictureText } from './pictureText';
 import { formatByteSize, formatRelativeTime } from './recentText';
 
 export const RECENT_STORAGE_KEY = 'qv_plan:recent:v1';
@@ -170,6 +171,14 @@ export function createRecentFiles({
     return entriesOf(storedState());
   }
 
+  /** The copy of a map whose pictures alone outgrow the cache is counted without its pictures' text. */
+  function fileCopyOf(doc: MapDocument): Promise<FileCopy> {
+    const light = withoutPictureText(doc);
+    if (light.bytes <= RECENT_CONTENT_MAX_BYTES)
+      return encoder.fileCopy(compactJson(doc), RECENT_CONTENT_MAX_BYTES);
+    return encoder.fileCopy(compactJson(light.doc), 0).then(({ size }) => ({ size: size + light.bytes }));
+  }
+
   /**
    * Records the document as it is now; the entry is written once its file text is made. Never rejects:
    * the flows call it after the user's file was written or opened.
@@ -179,7 +188,7 @@ export function createRecentFiles({
     let copy: Promise<FileCopy>;
     let entry: RecentEntry;
     try {
-      copy = encoder.fileCopy(compactJson(doc), RECENT_CONTENT_MAX_BYTES);
+      copy = fileCopyOf(doc);
       entry = {
         id: doc.id,
         title: typeof doc.title === 'string' && doc.title !== '' ? doc.title : t('common.untitledDoc'),

@@ -29,12 +29,15 @@ import {
   restoreSnapshot,
 } from './tabFlows';
 
+/** What the page gives the flows before the editor's view is made. */
+export type PageFlowDependencies = Omit<FlowDependencies<LayoutResult>, 'preparePictures'>;
+
 /** The page's own services: the file backend, the blocking dialogs, the window event and the theme. */
 export function pageFlowDependencies(
   store: DocStore,
   files: FileBackend,
   seams: Partial<LaterSeams<LayoutResult>> = {},
-): FlowDependencies<LayoutResult> {
+): PageFlowDependencies {
   return {
     ...(laterSeams as LaterSeams<LayoutResult>),
     ...seams,
@@ -53,9 +56,13 @@ export function pageFlowDependencies(
 
 /** The flows as the editor carries them; exports take the layout the view shows, link requests open the editor. */
 export function createDocumentFlows(
-  deps: FlowDependencies<LayoutResult>,
-  editor: { ui: UiStore; view: Pick<EditorView, 'layout'> },
+  pageDeps: PageFlowDependencies,
+  editor: { ui: UiStore; view: Pick<EditorView, 'layout' | 'preparePictures'> },
 ): EditorFlows {
+  const deps: FlowDependencies<LayoutResult> = {
+    ...pageDeps,
+    preparePictures: (doc) => editor.view.preparePictures(doc),
+  };
   const plain = deps as FlowDependencies;
   return {
     newDocumentTab: () => newDocumentTab(plain),

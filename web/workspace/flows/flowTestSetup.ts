@@ -45,6 +45,7 @@ export function setupFlows(first: MapDocument = createDocument('Plan')): FlowTes
     notifyRecentChanged: () => void steps.push('recent-changed'),
     isDarkTheme: () => false,
     afterDrawing: (task) => task(),
+    preparePictures: async () => {},
     exportProgress: createExportProgress(),
     recent: {
       recordRecent: async (doc, name, source) =>

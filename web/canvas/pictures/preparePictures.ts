@@ -1,0 +1,73 @@
+// The copies a map's first drawing draws its pictures from, made before it is drawn: a map of photos then
+// appears with its copies, and its originals are never decoded to be drawn once and replaced.
+import type { MapDocument } from '../../model/types';
+import { displayedImageWidth } from '../node/nodeAppearance';
+import { pictureCopyWidth } from './copyWidth';
+import type { PictureCopies } from './pictureCopies';
+
+/** How long an opened map waits for its copies before it is drawn with what is made by then. */
+export const PREPARE_WAIT_MS = 1500;
+
+export interface WantedCopy {
+  src: string;
+  width: number;
+}
+
+/** The copies the topics `ids` of `doc` draw from at `scale`, once each; pictures drawn as the original are left out. */
+export function copiesOfDrawing(
+  doc: MapDocument,
+  ids: readonly string[],
+  scale: number,
+  pixelRatio: number,
+): WantedCopy[] {
+  const seen = new Set<string>();
+  const wanted: WantedCopy[] = [];
+  for (const id of ids) {
+    const node = doc.nodes[id];
+    const image = node?.image;
+    if (!image || typeof image.src !== 'string' || image.src === '') continue;
+    const width = pictureCopyWidth(image.naturalWidth, displayedImageWidth(node), scale, pixelRatio);
+    if (width === null) continue;
+    const key = `${width} ${image.src}`;
+    if (seen.has(key)) continue;
+    seen.add(key);
+    wanted.push({ src: image.src, width });
+  }
+  return wanted;
+}
+
+/** Whether any topic of `doc` has a picture: a map without one has nothing to prepare. */
+export function hasPictures(doc: MapDocument): boolean {
+  for (const id in doc.nodes) if (doc.nodes[id]?.image?.src) return true;
+  return false;
+}
+
+/**
+ * Asks for every copy in `wanted` and settles once each is made (or failed), or after `waitMs`. Each is held
+ * until it settles, so the boxes drawn meanwhile take it over rather than ask for it again.
+ */
+export function prepareCopies(
+  copies: PictureCopies,
+  wanted: readonly WantedCopy[],
+  waitMs: number = PREPARE_WAIT_MS,
+): Promise<void> {
+  if (wanted.length === 0) return Promise.resolve();
+  return new Promise((resolve) => {
+    let left = wanted.length;
+    const timer = setTimeout(resolve, waitMs);
+    const settled = () => {
+      if (--left > 0) return;
+      clearTimeout(timer);
+      resolve();
+    };
+    for (const { src, width } of wanted) {
+      const hold = copies.hold(src, width);
+      const done = () => {
+        copies.release(hold);
+        settled();
+      };
+      if (copies.urlOf(hold) !== null || copies.failed(hold)) done();
+      else copies.whenSettled(hold, done);
+    }
+  });
+}
