@@ -162,8 +162,9 @@ test('the photo map beside the peer view, inside the desktop program and in Chro
     }),
   );
   if (CHROMIUM && browser && pages && process.env.BENCH_TRACE === '1') {
-    const viewport = (runs.chrOurs[0] as (Measured & { viewport: import('./render/chromium').Rect }) | undefined)
-      ?.viewport;
+    const viewport = (
+      runs.chrOurs[0] as (Measured & { viewport: import('./render/chromium').Rect }) | undefined
+    )?.viewport;
     const ours = await traceOursOpen(browser, pages.oursUrl, tree, files.ours);
     if (viewport) {
       const peer = await tracePeerOpen(browser, pages.peerUrl, tree, files.peer, viewport);

@@ -74,7 +74,10 @@ export function createEditorView(store: DocStore, canvas: CanvasStore): EditorVi
       if (!hasPictures(doc)) return Promise.resolve();
       // The view the document is fitted to when it becomes the active one.
       const { scale } = fitTo(layoutFor(doc, canvas.getState().measuredSizes).bbox, size());
-      return prepareCopies(sharedCopies(), copiesOfDrawing(doc, shownIdsFor(doc), scale, window.devicePixelRatio));
+      return prepareCopies(
+        sharedCopies(),
+        copiesOfDrawing(doc, shownIdsFor(doc), scale, window.devicePixelRatio),
+      );
     },
     zoomAt: (x, y, factor) => canvas.setState((s) => ({ viewport: zoomView(s.viewport, x, y, factor) })),
     panBy: (dx, dy) => canvas.setState((s) => ({ viewport: panView(s.viewport, dx, dy) })),

@@ -47,7 +47,11 @@ export function createCopyMaker(): MakeCopy {
             continue;
           }
           try {
-            const decoded = { source: original, width: original.naturalWidth, height: original.naturalHeight };
+            const decoded = {
+              source: original,
+              width: original.naturalWidth,
+              height: original.naturalHeight,
+            };
             const blob = await encode(await scaled(decoded, job.width), copyType(src));
             // A data URL, not an object URL: after a map's copies came in as object URLs the desktop
             // engine drew no frame for most of a second; a copy is small enough to hold as text.

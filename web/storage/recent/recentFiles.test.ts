@@ -104,30 +104,30 @@ describe('recordRecent', () => {
   });
 });
 
-  it('counts a map whose pictures outgrow the copy exactly, without writing their text out', async () => {
-    const { recent } = setup();
-    const big = `data:image/png;base64,${'QUJD'.repeat(RECENT_CONTENT_MAX_BYTES / 4)}`;
-    // Escaped in JSON, and wider in UTF-8 than in characters.
-    const odd = 'data:image/svg+xml,<svg>"计"\\</svg>';
-    const base = docWith('doc_pics');
-    const image = (src: string) => ({ src, naturalWidth: 4, naturalHeight: 3 });
-    const doc: MapDocument = {
-      ...base,
-      nodes: {
-        ...base.nodes,
-        a: { ...base.nodes.a, image: image(big) },
-        b: { ...base.nodes.b, image: image(odd) },
-      },
-    };
-    const stringify = vi.spyOn(JSON, 'stringify');
-    await recent.recordRecent(doc, 'photos.qvplan', 'open');
-    const longest = Math.max(...stringify.mock.results.map((r) => String(r.value ?? '').length));
-    stringify.mockRestore();
-    const [entry] = recent.listRecent();
-    expect(entry.size).toBe(new TextEncoder().encode(serializeDocument(doc)).length);
-    expect('content' in entry).toBe(false);
-    expect(longest).toBeLessThan(big.length);
-  });
+it('counts a map whose pictures outgrow the copy exactly, without writing their text out', async () => {
+  const { recent } = setup();
+  const big = `data:image/png;base64,${'QUJD'.repeat(RECENT_CONTENT_MAX_BYTES / 4)}`;
+  // Escaped in JSON, and wider in UTF-8 than in characters.
+  const odd = 'data:image/svg+xml,<svg>"计"\\</svg>';
+  const base = docWith('doc_pics');
+  const image = (src: string) => ({ src, naturalWidth: 4, naturalHeight: 3 });
+  const doc: MapDocument = {
+    ...base,
+    nodes: {
+      ...base.nodes,
+      a: { ...base.nodes.a, image: image(big) },
+      b: { ...base.nodes.b, image: image(odd) },
+    },
+  };
+  const stringify = vi.spyOn(JSON, 'stringify');
+  await recent.recordRecent(doc, 'photos.qvplan', 'open');
+  const longest = Math.max(...stringify.mock.results.map((r) => String(r.value ?? '').length));
+  stringify.mockRestore();
+  const [entry] = recent.listRecent();
+  expect(entry.size).toBe(new TextEncoder().encode(serializeDocument(doc)).length);
+  expect('content' in entry).toBe(false);
+  expect(longest).toBeLessThan(big.length);
+});
 
 /** Real copies, each handed over only when the test says, so that records can finish out of order. */
 function heldSetup() {
