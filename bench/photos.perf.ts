@@ -6,7 +6,8 @@
 //
 // Options (environment): BENCH_PHOTO_ROUNDS=n (3), BENCH_DESKTOP=0 skips the desktop program, BENCH_ONLY=desktop
 // leaves Chromium out, BENCH_PROGRAM=<path> measures another build of the benchmark's program, BENCH_TRACE=1
-// adds a traced open of each in Chromium (with BENCH_KEEP_NAMES=1 the profile names our functions).
+// adds a traced open of each in Chromium (with BENCH_KEEP_NAMES=1 the profile names our functions) and our
+// desktop open's timeline, BENCH_EDIT_STYLE=<css> lays a style sheet over our page for the desktop edits.
 import { mkdtemp, rm, writeFile } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';

@@ -45,6 +45,7 @@ import {
 const SCRIPT_TIMEOUT_MS = 10 * 60 * 1000;
 /** BENCH_TRACE=1: each open of ours also gives its timeline of frames and changes (the engine has no trace). */
 const TIMELINE = process.env.BENCH_TRACE === '1';
+const EDIT_STYLE = process.env.BENCH_EDIT_STYLE ?? '';
 const TIMELINE_AREAS = ['.qv-outline', '.qv-canvas', '.qv-statusbar', '.qv-tabbar', '.qv-topbar', '.qv-hud'];
 const FLOOR_URL = `${APP_ORIGIN}/bench-floor/index.html`;
 const PEER_URL = `${APP_ORIGIN}/bench-peer/index.html`;
@@ -128,6 +129,9 @@ function webProcessMb(shell) {
 
 /** Selecting, renaming and adding on the topics `ids`, then the web process's memory after the gestures. */
 async function photoEdits(shell, drv, view, ids) {
+  // BENCH_EDIT_STYLE=<css>: the edits with a part of our look switched off, to find what their frames cost.
+  if (EDIT_STYLE && view === OURS)
+    await drv.evaluate(putAblationStyle, { id: 'bench-edit-style', css: EDIT_STYLE });
   const edits = await editTimes(drv, view, ids, async (text) => {
     await drv.evaluate(untilShown, view.editing);
     await drv.press('Control+a');
@@ -195,7 +199,18 @@ async function round({ file, title, rootId, photoIds }) {
     if (photoIds) {
       const { edits, memoryMb } = await photoEdits(shell, drv, OURS, photoIds);
       const memory = { openMb, gesturesMb: memoryMb };
-      return { loadMs, firstDrawnMs: firstDrawn, timeline, viewport, fitScale, oneScale, fit, one, edits, memory };
+      return {
+        loadMs,
+        firstDrawnMs: firstDrawn,
+        timeline,
+        viewport,
+        fitScale,
+        oneScale,
+        fit,
+        one,
+        edits,
+        memory,
+      };
     }
     const addChildMs = await addChildTimes(drv, OURS, OURS.root(rootId), await oursViewKeeper(drv));
     // The same frames with the map at rest (wheel events on the status bar move nothing): what the display allows.

@@ -5,7 +5,8 @@ import { editorSession } from './session';
 
 const session = editorSession();
 
-const REST_SHADOW = 'rgba(0, 0, 0, 0.04) 0px 1px 3px 0px';
+const REST_SHADOW =
+  'rgba(0, 0, 0, 0.01) 0px 1px 0px 0px, rgba(0, 0, 0, 0.008) 0px 1px 0px 1px, rgba(0, 0, 0, 0.004) 0px 1px 0px 2px';
 const NO_SHADOW = 'rgba(0, 0, 0, 0) 0px 0px 0px 0px';
 
 const shadowOf = (page: Page, selector: string) =>
@@ -26,7 +27,58 @@ async function zoomBy(page: Page, steps: number, scale: number) {
   await expect.poll(() => page.locator('.qv-canvas.is-moving').count()).toBe(0);
 }
 
+/** The largest difference of a colour channel between the two halves of a PNG, read in the page. */
+async function halvesDiffer(page: Page, png: Buffer): Promise<number> {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d')!;
+    context.drawImage(bitmap, 0, 0);
+    const half = bitmap.width / 2;
+    const { data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    let most = 0;
+    for (let y = 0; y < bitmap.height; y++)
+      for (let x = 0; x < half; x++)
+        for (let k = 0; k < 3; k++) {
+          const a = data[(y * bitmap.width + x) * 4 + k];
+          const b = data[(y * bitmap.width + x + half) * 4 + k];
+          most = Math.max(most, Math.abs(a - b));
+        }
+    return most;
+  }, png.toString('base64'));
+}
+
 describe('the resting box shadow', () => {
+  it('is drawn without a blur, within a level in 255 of the blurred 0 1px 3px #0000000a', async () => {
+    const { page } = await session.start();
+    await page.evaluate(() => {
+      const under = document.createElement('div');
+      Object.assign(under.style, { position: 'fixed', zIndex: '9999', inset: '0', background: '#f7f7f8' });
+      document.body.append(under);
+      for (const [left, shadow] of [
+        [20, '0 1px 3px #0000000a'],
+        [220, 'var(--qv-node-shadow)'],
+      ] as const) {
+        const box = document.createElement('div');
+        Object.assign(box.style, {
+          position: 'fixed',
+          zIndex: '10000',
+          left: `${left}px`,
+          top: '40px',
+          width: '140px',
+          height: '80px',
+          borderRadius: '10px',
+          background: '#fff',
+          boxShadow: shadow,
+        });
+        document.body.append(box);
+      }
+    });
+    const shot = await page.screenshot({ clip: { x: 0, y: 0, width: 400, height: 160 } });
+    expect(await halvesDiffer(page, shot)).toBeLessThanOrEqual(1);
+  });
+
   it('is drawn at scale 1 and left out once zoomed out below 0.4, the rings of selection and search kept', async () => {
     // Wide enough for the sample map to be fitted at its natural size.
     const { page } = await session.start({ viewport: { width: 2400, height: 1600 } });

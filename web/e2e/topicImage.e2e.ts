@@ -235,7 +235,7 @@ describe("a topic's photo", () => {
     return (await viewState(page)).scale;
   }
 
-  it('is drawn from a copy of at least the pixels it covers at 0.2 and at 2, and saved as it was opened', async () => {
+  it('is drawn from a copy from the start, of at least the pixels it covers at 0.2 and at 2, and saved as it was opened', async () => {
     const { page } = await session.start({ storage: { 'qv_plan:locale:v1': 'en' } });
     const src = `data:image/png;base64,${await photoBase64(page)}`;
     const doc = generateStress(3);
@@ -243,12 +243,34 @@ describe("a topic's photo", () => {
     doc.nodes[photoId].image = { src, naturalWidth: 1600, naturalHeight: 1200 };
     const file = join(dir, 'photo.qvplan');
     await writeFile(file, serializeDocument(doc));
+    // Every source a picture in the page is given from now on.
+    await page.evaluate(() => {
+      const given: string[] = [];
+      (window as unknown as { given: string[] }).given = given;
+      const note = (node: Node) => {
+        if (!(node instanceof Element)) return;
+        const images = node instanceof HTMLImageElement ? [node] : [...node.querySelectorAll('img')];
+        for (const img of images) given.push(img.getAttribute('src') ?? '');
+      };
+      new MutationObserver((records) => {
+        for (const r of records) (r.type === 'attributes' ? [r.target] : [...r.addedNodes]).forEach(note);
+      }).observe(document.body, {
+        subtree: true,
+        childList: true,
+        attributes: true,
+        attributeFilter: ['src'],
+      });
+    });
     await page.getByRole('button', { name: /^Open/ }).click();
     const chooser = page.waitForEvent('filechooser');
     await page.getByText('Open from disk…').click();
     await (await chooser).setFiles(file);
     const box = page.locator(`.qv-node[data-node-id="${photoId}"]`);
     await box.locator('img').waitFor();
+    // The opened map is drawn from its copy at once: the original is never given to the box to decode.
+    const given = await page.evaluate(() => (window as unknown as { given: string[] }).given);
+    expect(given.length).toBeGreaterThan(0);
+    expect(given.filter((s) => s === src)).toHaveLength(0);
 
     for (const scale of [0.2, 2]) {
       const reached = await zoomTo(page, box, scale);
