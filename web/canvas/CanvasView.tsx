@@ -33,6 +33,7 @@ export function CanvasView() {
   const shownIds = useShownIds();
   const renderedIds = useRenderedNodeIds();
   const connectors = useCanvasState((s) => s.drawnConnectors);
+  const picturesPending = useCanvasState((s) => s.picturesPending);
   const { hitSet, currentHitId } = useSearchMarks();
   const palette = useMemo(() => getPalette(doc.theme?.palette), [doc.theme?.palette]);
   const startNodeDrag = useCanvasDrag();
@@ -102,7 +103,9 @@ export function CanvasView() {
   return (
     <div
       ref={ref}
-      className={isPanning ? 'qv-viewport is-panning' : 'qv-viewport'}
+      className={['qv-viewport', isPanning && 'is-panning', picturesPending && 'is-preparing']
+        .filter(Boolean)
+        .join(' ')}
       onPointerDown={onPointerDown}
     >
       <div className="qv-canvas" ref={canvasRef}>

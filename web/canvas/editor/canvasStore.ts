@@ -29,6 +29,8 @@ export interface CanvasState {
   drawnConnectors: readonly Connector[];
   /** A map put in place is being drawn: its boxes appear without their fade-in (see FirstDrawing). */
   drawingAnew: boolean;
+  /** An opened map is drawn hidden until its pictures' first copies are made (see preparePictures). */
+  picturesPending: boolean;
 }
 
 export type CanvasStore = StoreApi<CanvasState>;
@@ -50,6 +52,7 @@ export function createCanvasStore(initial: Partial<CanvasState> = {}): CanvasSto
     drawnIds: [],
     drawnConnectors: [],
     drawingAnew: true,
+    picturesPending: false,
     ...initial,
   }));
 }

@@ -30,8 +30,8 @@ export interface EditorView {
   shownIds(): readonly string[];
   fitAll(): void;
   /**
-   * Makes the copies a document about to be shown draws its pictures from in its fitted view; settles once
-   * they are made, or after a moment.
+   * Makes the copies a document about to be shown draws its pictures from in its fitted view, the canvas
+   * hidden meanwhile; settles once they are made, or after a moment.
    */
   preparePictures(doc: MapDocument): Promise<void>;
   zoomAt(x: number, y: number, factor: number): void;

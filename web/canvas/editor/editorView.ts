@@ -49,6 +49,8 @@ export function createEditorView(store: DocStore, canvas: CanvasStore): EditorVi
     return shownSet.set.has(id);
   };
 
+  let preparing = 0;
+
   const ensureNodeVisible = (id: string) => {
     if (isShown(id)) setView(ensureVisibleView(canvas.getState().viewport, layout(), id, size()));
   };
@@ -74,10 +76,14 @@ export function createEditorView(store: DocStore, canvas: CanvasStore): EditorVi
       if (!hasPictures(doc)) return Promise.resolve();
       // The view the document is fitted to when it becomes the active one.
       const { scale } = fitTo(layoutFor(doc, canvas.getState().measuredSizes).bbox, size());
-      return prepareCopies(
-        sharedCopies(),
-        copiesOfDrawing(doc, shownIdsFor(doc), scale, window.devicePixelRatio),
-      );
+      const wanted = copiesOfDrawing(doc, shownIdsFor(doc), scale, window.devicePixelRatio);
+      if (wanted.length === 0) return Promise.resolve();
+      preparing += 1;
+      canvas.setState({ picturesPending: true });
+      return prepareCopies(sharedCopies(), wanted).then(() => {
+        preparing -= 1;
+        if (preparing === 0) canvas.setState({ picturesPending: false });
+      });
     },
     zoomAt: (x, y, factor) => canvas.setState((s) => ({ viewport: zoomView(s.viewport, x, y, factor) })),
     panBy: (dx, dy) => canvas.setState((s) => ({ viewport: panView(s.viewport, dx, dy) })),

@@ -1,6 +1,9 @@
-// The worker half of the copy makers: one copy per message, answered in one message.
+// The worker half of the copy makers: one copy per message, answered in one message, in the order asked, so
+// a worker holds one decoded picture at a time.
 import { copyInWorker, type CopyRequest } from './copyInWorker';
 
+let last: Promise<unknown> = Promise.resolve();
+
 addEventListener('message', (event: MessageEvent<CopyRequest>) => {
-  void copyInWorker(event.data).then((reply) => postMessage(reply));
+  last = last.then(() => copyInWorker(event.data)).then((reply) => postMessage(reply));
 });

@@ -22,8 +22,10 @@ function setUp(size = 2, start?: () => CopyWorker | null) {
     const entry = {
       asked: [] as CopyRequest[],
       ended: false,
+      answered: 0,
+      // Answers in the order asked, as the worker does.
       answer: (reply: Omit<CopyReply, 'id'>) => {
-        const id = entry.asked[entry.asked.length - 1].id;
+        const id = entry.asked[entry.answered++].id;
         for (const l of listeners.message)
           l({ data: { id, ...reply } as CopyReply } as MessageEvent<CopyReply>);
       },
@@ -44,17 +46,22 @@ function setUp(size = 2, start?: () => CopyWorker | null) {
 afterEach(() => vi.useRealTimers());
 
 describe('copies made in workers', () => {
-  it('shares the pictures among the workers, one at a time each, and queues the rest', async () => {
+  it('hands each picture at once to the least loaded worker, starting no more than it may', async () => {
     const { make, workers, inPage, signal } = setUp(2);
     const copies = [1, 2, 3].map((n) => make(picture(n), 100 * n, signal));
-    expect(workers.map((w) => w.asked.map((r) => r.width))).toEqual([[100], [200]]);
-    workers[0].answer({ url: 'data:one' });
-    await expect(copies[0]).resolves.toBe('data:one');
-    // The free worker takes the next one; no third worker is started.
     expect(workers.map((w) => w.asked.map((r) => r.width))).toEqual([[100, 300], [200]]);
     workers[1].answer({ url: 'data:two' });
+    await expect(copies[1]).resolves.toBe('data:two');
+    // The worker with nothing left takes the next one.
+    copies.push(make(picture(4), 400, signal));
+    expect(workers.map((w) => w.asked.map((r) => r.width))).toEqual([
+      [100, 300],
+      [200, 400],
+    ]);
+    workers[0].answer({ url: 'data:one' });
     workers[0].answer({ url: 'data:three' });
-    await expect(Promise.all(copies)).resolves.toEqual(['data:one', 'data:two', 'data:three']);
+    workers[1].answer({ url: 'data:four' });
+    await expect(Promise.all(copies)).resolves.toEqual(['data:one', 'data:two', 'data:three', 'data:four']);
     expect(inPage).not.toHaveBeenCalled();
   });
 
@@ -84,7 +91,7 @@ describe('copies made in workers', () => {
       const first = make(picture(1), 10, signal);
       const queued = [make(picture(2), 20, signal), make(picture(3), 30, signal)];
       workers[0]?.die();
-      // A worker still running finishes what it took.
+      // A worker still running finishes what it took; the dead one's two go to the page.
       workers[1]?.answer({ url: 'data:two' });
       await Promise.all([first, ...queued, make(picture(4), 40, signal)]);
       expect(inPage.mock.calls.map(([, width]) => width).sort()).toEqual(
@@ -93,21 +100,17 @@ describe('copies made in workers', () => {
     }
   });
 
-  it('drops a copy aborted while it waited, and ends the workers once idle', async () => {
+  it('ends the workers once none has work, and starts one again for the next copy', async () => {
     vi.useFakeTimers();
     const { make, workers, signal } = setUp(1);
-    const aborted = new AbortController();
-    const first = make(picture(1), 10, signal);
-    const dropped = make(picture(2), 20, aborted.signal);
-    aborted.abort(new Error('no box wants it'));
+    const copies = [make(picture(1), 10, signal), make(picture(2), 20, signal)];
     workers[0].answer({ url: 'data:first' });
-    await expect(first).resolves.toBe('data:first');
-    await expect(dropped).rejects.toThrow('no box wants it');
-    expect(workers[0].asked).toHaveLength(1);
+    vi.advanceTimersByTime(50);
     expect(workers[0].ended).toBe(false);
+    workers[0].answer({ url: 'data:second' });
+    await expect(Promise.all(copies)).resolves.toEqual(['data:first', 'data:second']);
     vi.advanceTimersByTime(50);
     expect(workers[0].ended).toBe(true);
-    // The next copy starts a worker again.
     void make(picture(3), 30, signal);
     expect(workers).toHaveLength(2);
   });

@@ -1,6 +1,7 @@
 // Makes copies in a few workers side by side, so a map of photos opened at once has its copies in a fraction
-// of the time one page thread takes, and the page never decodes an original for them. A picture a worker
-// cannot take, or a worker that cannot start or dies, has its copies made in the page instead.
+// of the time one page thread takes, and the page never decodes an original for them. Each copy asked for is
+// handed to a worker at once, the least loaded, so the workers go on while the page is busy drawing. A picture
+// a worker cannot take, or a worker that cannot start or dies, has its copies made in the page instead.
 import type { CopyReply, CopyRequest } from './copyInWorker';
 import { workerCanCopy } from './copyInWorker';
 import type { MakeCopy } from './pictureCopies';
@@ -21,7 +22,8 @@ interface Job {
 
 interface Slot {
   worker: CopyWorker;
-  job: Job | null;
+  /** Handed to the worker and not answered yet, by request id. */
+  jobs: Map<number, Job>;
 }
 
 /** Workers left without work this long are ended, with what their heaps hold; the next copy starts them again. */
@@ -34,7 +36,7 @@ function startPageWorker(): CopyWorker | null {
 
 function poolSize(): number {
   const cores = typeof navigator === 'undefined' ? 2 : navigator.hardwareConcurrency || 2;
-  return Math.max(1, Math.min(4, cores - 1));
+  return Math.max(1, Math.min(6, cores - 1));
 }
 
 export function createWorkerCopyMaker(
@@ -43,7 +45,6 @@ export function createWorkerCopyMaker(
   size: number = poolSize(),
   idleMs: number = IDLE_WORKER_MS,
 ): MakeCopy {
-  const queue: Job[] = [];
   const slots: Slot[] = [];
   let broken = false;
   let nextId = 0;
@@ -58,12 +59,18 @@ export function createWorkerCopyMaker(
     for (const slot of slots.splice(0)) slot.worker.terminate();
   };
 
+  const endWhenIdle = () => {
+    if (slots.length > 0 && slots.every((s) => s.jobs.size === 0)) idleTimer = setTimeout(endAll, idleMs);
+  };
+
+  // A worker that dies leaves its jobs to the page, and so do all later ones.
   const fail = (slot: Slot) => {
     broken = true;
     slot.worker.terminate();
     slots.splice(slots.indexOf(slot), 1);
-    if (slot.job) toPage(slot.job);
-    for (const job of queue.splice(0)) toPage(job);
+    for (const job of slot.jobs.values()) toPage(job);
+    slot.jobs.clear();
+    endWhenIdle();
   };
 
   const start = (): Slot | null => {
@@ -77,47 +84,39 @@ export function createWorkerCopyMaker(
       broken = true;
       return null;
     }
-    const slot: Slot = { worker, job: null };
+    const slot: Slot = { worker, jobs: new Map() };
     worker.addEventListener('message', ({ data }) => {
-      const job = slot.job;
-      if (!job || job.request.id !== data.id) return;
-      slot.job = null;
+      const job = slot.jobs.get(data.id);
+      if (!job) return;
+      slot.jobs.delete(data.id);
       // A picture this worker could not copy may still be copied by the page, as it was before workers.
       if ('url' in data) job.resolve(data.url);
       else toPage(job);
-      pump();
+      endWhenIdle();
     });
     worker.addEventListener('error', () => fail(slot));
     slots.push(slot);
     return slot;
   };
 
-  const pump = () => {
-    if (idleTimer !== null) clearTimeout(idleTimer);
-    idleTimer = null;
-    while (queue.length > 0 && !broken) {
-      const job = queue.shift() as Job;
-      if (job.signal.aborted) {
-        job.reject(job.signal.reason);
-        continue;
-      }
-      const slot = slots.find((s) => s.job === null) ?? (slots.length < size ? start() : null);
-      if (!slot) {
-        queue.unshift(job);
-        break;
-      }
-      slot.job = job;
-      slot.worker.postMessage(job.request);
-    }
-    if (broken) for (const job of queue.splice(0)) toPage(job);
-    if (slots.length > 0 && slots.every((s) => s.job === null)) idleTimer = setTimeout(endAll, idleMs);
+  /** The least loaded worker, a new one while there are fewer than `size` and each has work. */
+  const slotFor = (): Slot | null => {
+    let least: Slot | null = null;
+    for (const slot of slots) if (least === null || slot.jobs.size < least.jobs.size) least = slot;
+    if (least !== null && (least.jobs.size === 0 || slots.length >= size)) return least;
+    return start() ?? least;
   };
 
   return (src, width, signal) => {
     if (broken || !workerCanCopy(src)) return inPage(src, width, signal);
+    if (idleTimer !== null) clearTimeout(idleTimer);
+    idleTimer = null;
     return new Promise<string>((resolve, reject) => {
-      queue.push({ request: { id: nextId++, src, width }, signal, resolve, reject });
-      pump();
+      const job: Job = { request: { id: nextId++, src, width }, signal, resolve, reject };
+      const slot = slotFor();
+      if (!slot) return toPage(job);
+      slot.jobs.set(job.request.id, job);
+      slot.worker.postMessage(job.request);
     });
   };
 }

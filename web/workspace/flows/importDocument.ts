@@ -35,7 +35,8 @@ export async function importDocument(deps: FlowDependencies, format: ImportForma
     if (!deps.importers) throw new Error(`no ${FORMAT_NAME[format]} importer`);
     const imported = await readAndConvert(deps, deps.importers, format);
     if (!imported) return;
-    await deps.preparePictures(imported.doc);
+    // The map is drawn hidden until its pictures' copies are made, so it appears with them.
+    void deps.preparePictures(imported.doc);
     showOpenedDocument(deps, imported.doc, imported.name);
   } catch (reason) {
     deps.alert(deps.t('canvas.importFailed', { format: FORMAT_NAME[format], error: errorMessage(reason) }));
