@@ -30,8 +30,9 @@ export interface EditorView {
   shownIds(): readonly string[];
   fitAll(): void;
   /**
-   * Makes the copies a document about to be shown draws its pictures from in its fitted view, the canvas
-   * hidden meanwhile; settles once they are made, or after a moment.
+   * Starts the copies a document about to be shown draws its pictures from in its fitted view, the canvas
+   * hidden until they are made (or for a moment at most); settles once their making can go on while the
+   * document is drawn.
    */
   preparePictures(doc: MapDocument): Promise<void>;
   zoomAt(x: number, y: number, factor: number): void;

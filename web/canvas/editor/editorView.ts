@@ -1,7 +1,13 @@
 import { computeLayout, type LayoutResult, type MeasuredSizes } from '../../layout';
 import type { DocStore, MapDocument } from '../../model';
-import { sharedCopies } from '../pictures/pageCopies';
-import { copiesOfDrawing, hasPictures, prepareCopies } from '../pictures/preparePictures';
+import { copyMakersStarted, sharedCopies } from '../pictures/pageCopies';
+import {
+  copiesOfDrawing,
+  hasPictures,
+  prepareCopies,
+  soonest,
+  WORKERS_START_WAIT_MS,
+} from '../pictures/preparePictures';
 import { visibleNodeIds } from '../topics/shownTopics';
 import { centeredView, ensureVisibleView } from '../viewport/viewOperations';
 import {
@@ -80,10 +86,11 @@ export function createEditorView(store: DocStore, canvas: CanvasStore): EditorVi
       if (wanted.length === 0) return Promise.resolve();
       preparing += 1;
       canvas.setState({ picturesPending: true });
-      return prepareCopies(sharedCopies(), wanted).then(() => {
+      void prepareCopies(sharedCopies(), wanted).then(() => {
         preparing -= 1;
         if (preparing === 0) canvas.setState({ picturesPending: false });
       });
+      return soonest(copyMakersStarted(), WORKERS_START_WAIT_MS);
     },
     zoomAt: (x, y, factor) => canvas.setState((s) => ({ viewport: zoomView(s.viewport, x, y, factor) })),
     panBy: (dx, dy) => canvas.setState((s) => ({ viewport: panView(s.viewport, dx, dy) })),

@@ -11,6 +11,11 @@ export interface CopyRequest {
 
 export type CopyReply = { id: number; url: string } | { id: number; error: string };
 
+/** What a worker says once its script runs: from then on it needs nothing of the page to make copies. */
+export interface CopyWorkerReady {
+  ready: true;
+}
+
 const BASE64_HEAD = /^data:([^,;]*)(?:;[^,;]*)*;base64,/i;
 
 interface Base64Decoding {

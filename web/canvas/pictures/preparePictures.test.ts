@@ -2,7 +2,7 @@ import { afterEach, describe, expect, it, vi } from 'vitest';
 import { docFrom } from '../../model/testing/fixtures';
 import type { MapDocument, NodeImage } from '../../model/types';
 import { PictureCopies } from './pictureCopies';
-import { copiesOfDrawing, hasPictures, prepareCopies } from './preparePictures';
+import { copiesOfDrawing, hasPictures, prepareCopies, soonest } from './preparePictures';
 
 function withImages(images: Record<string, NodeImage>): MapDocument {
   const doc = docFrom({ root: ['a', 'b', 'c', 'd'] });
@@ -86,5 +86,16 @@ describe('preparing the copies', () => {
     made.get('data:slow@60')!('copy:slow');
     await vi.advanceTimersByTimeAsync(0);
     expect(copies.madeNearest('data:slow', 60)).toBe('copy:slow');
+  });
+
+  it('lets the workers start for a moment at most', async () => {
+    vi.useFakeTimers();
+    let settled = false;
+    void soonest(new Promise<void>(() => {}), 100).then(() => (settled = true));
+    await vi.advanceTimersByTimeAsync(99);
+    expect(settled).toBe(false);
+    await vi.advanceTimersByTimeAsync(1);
+    expect(settled).toBe(true);
+    await expect(soonest(Promise.resolve(), 100)).resolves.toBeUndefined();
   });
 });

@@ -8,6 +8,20 @@ import type { PictureCopies } from './pictureCopies';
 /** How long an opened map waits for its copies before it is drawn with what is made by then. */
 export const PREPARE_WAIT_MS = 1500;
 
+/** How long a map about to be drawn lets the copies' workers load their scripts first. */
+export const WORKERS_START_WAIT_MS = 100;
+
+/** Settles with `started`, or after `ms`, whichever comes first. */
+export function soonest(started: Promise<void>, ms: number): Promise<void> {
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, ms);
+    void started.then(() => {
+      clearTimeout(timer);
+      resolve();
+    });
+  });
+}
+
 export interface WantedCopy {
   src: string;
   width: number;

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import type { CopyReply, CopyRequest } from './copyInWorker';
+import type { CopyReply, CopyRequest, CopyWorkerReady } from './copyInWorker';
 import type { MakeCopy } from './pictureCopies';
 import { createWorkerCopyMaker, type CopyWorker } from './workerCopyMaker';
 
@@ -12,11 +12,12 @@ function setUp(size = 2, start?: () => CopyWorker | null) {
     asked: CopyRequest[];
     ended: boolean;
     answer(reply: Omit<CopyReply, 'id'>): void;
+    ready(): void;
     die(): void;
   }> = [];
   const startWorker = () => {
     const listeners = {
-      message: [] as ((e: MessageEvent<CopyReply>) => void)[],
+      message: [] as ((e: MessageEvent<CopyReply | CopyWorkerReady>) => void)[],
       error: [] as (() => void)[],
     };
     const entry = {
@@ -28,6 +29,9 @@ function setUp(size = 2, start?: () => CopyWorker | null) {
         const id = entry.asked[entry.answered++].id;
         for (const l of listeners.message)
           l({ data: { id, ...reply } as CopyReply } as MessageEvent<CopyReply>);
+      },
+      ready: () => {
+        for (const l of listeners.message) l({ data: { ready: true } } as MessageEvent<CopyWorkerReady>);
       },
       die: () => listeners.error.forEach((l) => l()),
     };
@@ -113,5 +117,19 @@ describe('copies made in workers', () => {
     expect(workers[0].ended).toBe(true);
     void make(picture(3), 30, signal);
     expect(workers).toHaveLength(2);
+  });
+
+  it('says it has started once every worker it started runs its script, or died', async () => {
+    const { make, workers, signal } = setUp(3);
+    await expect(make.started()).resolves.toBeUndefined();
+    [1, 2, 3].forEach((n) => void make(picture(n), n, signal));
+    let started = false;
+    void make.started().then(() => (started = true));
+    workers[0].ready();
+    workers[1].die();
+    await Promise.resolve();
+    expect(started).toBe(false);
+    workers[2].ready();
+    await vi.waitFor(() => expect(started).toBe(true));
   });
 });

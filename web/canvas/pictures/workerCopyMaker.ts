@@ -2,13 +2,16 @@
 // of the time one page thread takes, and the page never decodes an original for them. Each copy asked for is
 // handed to a worker at once, the least loaded, so the workers go on while the page is busy drawing. A picture
 // a worker cannot take, or a worker that cannot start or dies, has its copies made in the page instead.
-import type { CopyReply, CopyRequest } from './copyInWorker';
+import type { CopyReply, CopyRequest, CopyWorkerReady } from './copyInWorker';
 import { workerCanCopy } from './copyInWorker';
 import type { MakeCopy } from './pictureCopies';
 
 export interface CopyWorker {
   postMessage(message: CopyRequest): void;
-  addEventListener(type: 'message', listener: (event: MessageEvent<CopyReply>) => void): void;
+  addEventListener(
+    type: 'message',
+    listener: (event: MessageEvent<CopyReply | CopyWorkerReady>) => void,
+  ): void;
   addEventListener(type: 'error', listener: (event: Event) => void): void;
   terminate(): void;
 }
@@ -22,6 +25,8 @@ interface Job {
 
 interface Slot {
   worker: CopyWorker;
+  /** Settles once the worker's script runs, or it failed. */
+  ready: Promise<void>;
   /** Handed to the worker and not answered yet, by request id. */
   jobs: Map<number, Job>;
 }
@@ -39,12 +44,20 @@ function poolSize(): number {
   return Math.max(1, Math.min(6, cores - 1));
 }
 
+export interface WorkerCopyMaker extends MakeCopy {
+  /**
+   * Settles once every worker started has its script running: a worker's script is loaded by the page, so
+   * a page about to be busy for a while lets them load first.
+   */
+  started(): Promise<void>;
+}
+
 export function createWorkerCopyMaker(
   inPage: MakeCopy,
   startWorker: () => CopyWorker | null = startPageWorker,
   size: number = poolSize(),
   idleMs: number = IDLE_WORKER_MS,
-): MakeCopy {
+): WorkerCopyMaker {
   const slots: Slot[] = [];
   let broken = false;
   let nextId = 0;
@@ -84,8 +97,10 @@ export function createWorkerCopyMaker(
       broken = true;
       return null;
     }
-    const slot: Slot = { worker, jobs: new Map() };
+    let isReady = () => {};
+    const slot: Slot = { worker, jobs: new Map(), ready: new Promise<void>((r) => (isReady = r)) };
     worker.addEventListener('message', ({ data }) => {
+      if ('ready' in data) return isReady();
       const job = slot.jobs.get(data.id);
       if (!job) return;
       slot.jobs.delete(data.id);
@@ -94,7 +109,10 @@ export function createWorkerCopyMaker(
       else toPage(job);
       endWhenIdle();
     });
-    worker.addEventListener('error', () => fail(slot));
+    worker.addEventListener('error', () => {
+      isReady();
+      fail(slot);
+    });
     slots.push(slot);
     return slot;
   };
@@ -107,7 +125,7 @@ export function createWorkerCopyMaker(
     return start() ?? least;
   };
 
-  return (src, width, signal) => {
+  const make: MakeCopy = (src, width, signal) => {
     if (broken || !workerCanCopy(src)) return inPage(src, width, signal);
     if (idleTimer !== null) clearTimeout(idleTimer);
     idleTimer = null;
@@ -119,4 +137,7 @@ export function createWorkerCopyMaker(
       slot.worker.postMessage(job.request);
     });
   };
+  return Object.assign(make, {
+    started: () => Promise.all(slots.map((slot) => slot.ready)).then(() => {}),
+  });
 }

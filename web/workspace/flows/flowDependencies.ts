@@ -97,8 +97,8 @@ export interface FlowDependencies<Layout = unknown> extends LaterSeams<Layout> {
   /** Runs work the user need not wait for once the opened map has been drawn. */
   afterDrawing(task: () => void): void;
   /**
-   * Makes what an opened map's pictures are first drawn from, its canvas hidden meanwhile; called just
-   * before the map is shown. Settles, never rejecting, within a moment.
+   * Starts what an opened map's pictures are first drawn from, its canvas hidden until they are made;
+   * called just before the map is shown. Settles, never rejecting, within a moment.
    */
   preparePictures(doc: MapDocument): Promise<void>;
   /** The exports under way, for the progress sign. */

@@ -36,7 +36,7 @@ export async function importDocument(deps: FlowDependencies, format: ImportForma
     const imported = await readAndConvert(deps, deps.importers, format);
     if (!imported) return;
     // The map is drawn hidden until its pictures' copies are made, so it appears with them.
-    void deps.preparePictures(imported.doc);
+    await deps.preparePictures(imported.doc);
     showOpenedDocument(deps, imported.doc, imported.name);
   } catch (reason) {
     deps.alert(deps.t('canvas.importFailed', { format: FORMAT_NAME[format], error: errorMessage(reason) }));

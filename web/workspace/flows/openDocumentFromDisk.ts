@@ -9,7 +9,7 @@ export async function openDocumentFromDisk(deps: FlowDependencies): Promise<void
     const doc = deps.codec.parseDocument(opened.text);
     if (!confirmReplacingTab(deps, doc.id)) return;
     // The map is drawn hidden until its pictures' copies are made, so it appears with them.
-    void deps.preparePictures(doc);
+    await deps.preparePictures(doc);
     showOpenedDocument(deps, doc, opened.name);
     // The tab's id, not the file's: a file without an id was given one when it was shown.
     deps.files.documentOpened(deps.store.getState().activeDocId, opened);
