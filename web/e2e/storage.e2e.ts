@@ -121,10 +121,14 @@ describe('recent files', () => {
     await expect.poll(() => activeTitle(page)).toBe('Roadmap');
     await renameActiveTab(page, 'Roadmap 2');
     await save(page);
-    const list = await storedJson<{
-      entries: { id: string; title: string; source: string; content?: string }[];
-    }>(page, RECENT_KEY);
-    expect(list?.entries.map((e) => [e.id, e.title, e.source])).toEqual([['d_roadmap', 'Roadmap 2', 'save']]);
+    // The entry is written once the encoder's worker has made its copy, a moment after the save.
+    const entries = async () =>
+      (
+        await storedJson<{
+          entries: { id: string; title: string; source: string; content?: string }[];
+        }>(page, RECENT_KEY)
+      )?.entries.map((e) => [e.id, e.title, e.source]);
+    await expect.poll(entries).toEqual([['d_roadmap', 'Roadmap 2', 'save']]);
 
     await page.reload();
     await page.locator('.qv-node').first().waitFor();
