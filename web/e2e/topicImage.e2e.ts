@@ -4,6 +4,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Locator, Page } from 'playwright-core';
+import { IDLE_COPY_KEEP_MS } from '../canvas/pictures/pictureCopies';
 import { setLocale } from '../i18n';
 import { serializeDocument } from '../model/documentJson';
 import { generateStress } from '../model/stress';
@@ -235,7 +236,7 @@ describe("a topic's photo", () => {
     return (await viewState(page)).scale;
   }
 
-  it('is drawn from a copy from the start, of at least the pixels it covers at 0.2 and at 2, and saved as it was opened', async () => {
+  it('is drawn from a copy from the start and after a tab switch, of at least the pixels it covers at 0.2 and at 2, and saved as it was opened', async () => {
     const { page } = await session.start({ storage: { 'qv_plan:locale:v1': 'en' } });
     const src = `data:image/png;base64,${await photoBase64(page)}`;
     const doc = generateStress(3);
@@ -290,5 +291,15 @@ describe("a topic's photo", () => {
       nodes: Record<string, { image?: { src: string } }>;
     };
     expect(saved.nodes[photoId].image?.src === src).toBe(true);
+
+    // Back to the map from another tab once its copies are gone: drawn from a new copy, never the original.
+    await page.keyboard.press('Control+n');
+    await expect.poll(() => box.count()).toBe(0);
+    await page.waitForTimeout(IDLE_COPY_KEEP_MS + 500);
+    await page.evaluate(() => ((window as unknown as { given: string[] }).given.length = 0));
+    await page.locator('.qv-tab', { hasText: doc.title }).click();
+    await expect.poll(() => box.locator('img').getAttribute('src')).toMatch(/^data:image\/png;base64,/);
+    const givenAgain = await page.evaluate(() => (window as unknown as { given: string[] }).given);
+    expect(givenAgain.filter((s) => s === src)).toHaveLength(0);
   });
 });

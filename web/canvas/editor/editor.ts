@@ -30,11 +30,11 @@ export interface EditorView {
   shownIds(): readonly string[];
   fitAll(): void;
   /**
-   * Starts the copies a document about to be shown draws its pictures from in its fitted view, the canvas
-   * hidden until they are made (or for a moment at most); settles once their making can go on while the
-   * document is drawn.
+   * Starts the copies a document about to be shown draws its pictures from at `scale` (by default its
+   * fitted view's), the canvas hidden until they are made (or for a moment at most); settles once their
+   * making can go on while the document is drawn. Copies made already hide nothing.
    */
-  preparePictures(doc: MapDocument): Promise<void>;
+  preparePictures(doc: MapDocument, scale?: number): Promise<void>;
   zoomAt(x: number, y: number, factor: number): void;
   panBy(dx: number, dy: number): void;
   /** Brings a topic just added into view as soon as the layout has placed it. */

@@ -46,9 +46,13 @@ export function createEditorCanvas(
   // A newly active document is fitted before its boxes are culled and drawn (this listener comes first), so
   // its first drawn set is the one its view shows, and the viewport's size is read before the new boxes
   // enter the page and would have to be laid out for the read.
+  // A map put in place (a tab switched to, a restore, a recovery as much as an open) is first drawn from
+  // its pictures' copies, hidden until they are made, rather than from the originals.
   store.subscribe((s, before) => {
     if (s.doc.id !== before.doc.id) view.fitAll();
-    if (replacesDocument(s, before)) firstDrawing.begin();
+    if (!replacesDocument(s, before)) return;
+    firstDrawing.begin();
+    void view.preparePictures(s.doc, state.getState().viewport.scale);
   });
   // Lives as long as the editor: a dispose leaves the canvas usable.
   watchDrawnTopics(store, state, timers, (mounting) => (mounting ? batcher.pause() : batcher.resume()));

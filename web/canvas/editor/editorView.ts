@@ -78,15 +78,16 @@ export function createEditorView(store: DocStore, canvas: CanvasStore): EditorVi
     layout,
     shownIds,
     fitAll: () => canvas.setState({ viewport: fitTo(layout().bbox, size()) }),
-    preparePictures: (doc) => {
+    preparePictures: (doc, atScale) => {
       if (!hasPictures(doc)) return Promise.resolve();
-      // The view the document is fitted to when it becomes the active one.
-      const { scale } = fitTo(layoutFor(doc, canvas.getState().measuredSizes).bbox, size());
+      // Unless told, the view the document is fitted to when it becomes the active one.
+      const scale = atScale ?? fitTo(layoutFor(doc, canvas.getState().measuredSizes).bbox, size()).scale;
       const wanted = copiesOfDrawing(doc, shownIdsFor(doc), scale, window.devicePixelRatio);
-      if (wanted.length === 0) return Promise.resolve();
+      const made = prepareCopies(sharedCopies(), wanted);
+      if (made === null) return Promise.resolve();
       preparing += 1;
       canvas.setState({ picturesPending: true });
-      void prepareCopies(sharedCopies(), wanted).then(() => {
+      void made.then(() => {
         preparing -= 1;
         if (preparing === 0) canvas.setState({ picturesPending: false });
       });

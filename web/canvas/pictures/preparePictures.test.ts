@@ -64,7 +64,7 @@ describe('preparing the copies', () => {
     const ready = prepareCopies(copies, [
       { src: 'data:one', width: 60 },
       { src: 'data:two', width: 120 },
-    ]).then(() => (settled = true));
+    ])!.then(() => (settled = true));
     const box = copies.hold('data:one', 60);
     made.get('data:one@60')!('copy:one');
     await Promise.resolve();
@@ -74,13 +74,15 @@ describe('preparing the copies', () => {
     expect(asked).toEqual(['data:one@60', 'data:two@120']);
     expect(copies.urlOf(box)).toBe('copy:one');
     expect(copies.madeNearest('data:two', 120)).toBe('copy:two');
+    // Asked again, with both made: nothing to wait for.
+    expect(prepareCopies(copies, [{ src: 'data:two', width: 120 }])).toBeNull();
   });
 
   it('gives up waiting after a moment and lets the copies go on being made', async () => {
     vi.useFakeTimers();
     const { copies, made } = setUp();
     let settled = false;
-    void prepareCopies(copies, [{ src: 'data:slow', width: 60 }], 1500).then(() => (settled = true));
+    void prepareCopies(copies, [{ src: 'data:slow', width: 60 }], 1500)!.then(() => (settled = true));
     await vi.advanceTimersByTimeAsync(1500);
     expect(settled).toBe(true);
     made.get('data:slow@60')!('copy:slow');

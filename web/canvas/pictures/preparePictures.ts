@@ -3,7 +3,7 @@
 import type { MapDocument } from '../../model/types';
 import { displayedImageWidth } from '../node/nodeAppearance';
 import { pictureCopyWidth } from './copyWidth';
-import type { PictureCopies } from './pictureCopies';
+import type { CopyHold, PictureCopies } from './pictureCopies';
 
 /** How long an opened map waits for its copies before it is drawn with what is made by then. */
 export const PREPARE_WAIT_MS = 1500;
@@ -57,31 +57,31 @@ export function hasPictures(doc: MapDocument): boolean {
 }
 
 /**
- * Asks for every copy in `wanted` and settles once each is made (or failed), or after `waitMs`. Each is held
- * until it settles, so the boxes drawn meanwhile take it over rather than ask for it again.
+ * Asks for every copy in `wanted`; null when each is made already (or failed), else settles once each is, or
+ * after `waitMs`. Each is held until it settles, so the boxes drawn meanwhile take it over rather than ask
+ * for it again.
  */
 export function prepareCopies(
   copies: PictureCopies,
   wanted: readonly WantedCopy[],
   waitMs: number = PREPARE_WAIT_MS,
-): Promise<void> {
-  if (wanted.length === 0) return Promise.resolve();
+): Promise<void> | null {
+  const waiting: CopyHold[] = [];
+  for (const { src, width } of wanted) {
+    const hold = copies.hold(src, width);
+    if (copies.urlOf(hold) !== null || copies.failed(hold)) copies.release(hold);
+    else waiting.push(hold);
+  }
+  if (waiting.length === 0) return null;
   return new Promise((resolve) => {
-    let left = wanted.length;
+    let left = waiting.length;
     const timer = setTimeout(resolve, waitMs);
-    const settled = () => {
-      if (--left > 0) return;
-      clearTimeout(timer);
-      resolve();
-    };
-    for (const { src, width } of wanted) {
-      const hold = copies.hold(src, width);
-      const done = () => {
+    for (const hold of waiting)
+      copies.whenSettled(hold, () => {
         copies.release(hold);
-        settled();
-      };
-      if (copies.urlOf(hold) !== null || copies.failed(hold)) done();
-      else copies.whenSettled(hold, done);
-    }
+        if (--left > 0) return;
+        clearTimeout(timer);
+        resolve();
+      });
   });
 }
