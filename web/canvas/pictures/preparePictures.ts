@@ -34,7 +34,8 @@ export function copiesOfDrawing(
   scale: number,
   pixelRatio: number,
 ): WantedCopy[] {
-  const seen = new Set<string>();
+  // By the source itself: a key made from it would copy every photo's text.
+  const seen = new Map<string, Set<number>>();
   const wanted: WantedCopy[] = [];
   for (const id of ids) {
     const node = doc.nodes[id];
@@ -42,9 +43,9 @@ export function copiesOfDrawing(
     if (!image || typeof image.src !== 'string' || image.src === '') continue;
     const width = pictureCopyWidth(image.naturalWidth, displayedImageWidth(node), scale, pixelRatio);
     if (width === null) continue;
-    const key = `${width} ${image.src}`;
-    if (seen.has(key)) continue;
-    seen.add(key);
+    const widths = seen.get(image.src) ?? new Set<number>();
+    if (widths.has(width)) continue;
+    seen.set(image.src, widths.add(width));
     wanted.push({ src: image.src, width });
   }
   return wanted;
