@@ -8,15 +8,15 @@
 // leaves Chromium out, BENCH_PROGRAM=<path> measures another build of the benchmark's program, BENCH_TRACE=1
 // adds a traced open of each in Chromium (with BENCH_KEEP_NAMES=1 the profile names our functions) and our
 // desktop open's timeline, BENCH_EDIT_STYLE=<css> lays a style sheet over our page for the desktop edits.
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import { launchChromium, oursRound, peerRound, type RoundFigures } from './render/chromium';
+import { closeBenchSession, openBenchSession, type BenchSession } from './render/benchSession';
+import { oursRound, peerRound, type RoundFigures } from './render/chromium';
 import { openTraceTable, traceOursOpen, tracePeerOpen } from './render/openTrace';
-import { startDesktop, type DesktopRunner, type PhotoFigures } from './render/desktop';
-import { servePages, type ServedPages } from './render/pages';
+import type { DesktopRunner, PhotoFigures } from './render/desktop';
+import type { ServedPages } from './render/pages';
 import { photoReport, type PhotoSide } from './render/photoReport';
 import { PHOTOS, photoTree } from './render/photoTree';
 import { median, type ViewFigures } from './render/rounds.mjs';
@@ -26,27 +26,18 @@ const CHROMIUM = process.env.BENCH_ONLY !== 'desktop';
 /** The topics edited: the central topic's branches, each with its photo, most of them in view at scale 1. */
 const EDITED = 8;
 
+let session: BenchSession | undefined;
 let pages: ServedPages | undefined;
 let browser: Browser | undefined;
 let desktop: DesktopRunner | { reason: string };
 let scratch: string;
 
 beforeAll(async () => {
-  if (CHROMIUM) {
-    pages = await servePages();
-    browser = await launchChromium();
-    scratch = pages.dir;
-  } else scratch = await mkdtemp(join(tmpdir(), 'sorvia-photo-bench-'));
-  desktop =
-    process.env.BENCH_DESKTOP === '0' ? { reason: 'skipped (BENCH_DESKTOP=0)' } : await startDesktop(scratch);
+  session = await openBenchSession(CHROMIUM, 'photo');
+  ({ pages, browser, desktop, scratch } = session);
 });
 
-afterAll(async () => {
-  if (desktop && 'close' in desktop) await desktop.close();
-  await browser?.close();
-  await pages?.close();
-  if (!CHROMIUM && scratch) await rm(scratch, { recursive: true, force: true });
-});
+afterAll(() => closeBenchSession(session));
 
 const m = (xs: number[]) => median(xs);
 

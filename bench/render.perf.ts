@@ -10,17 +10,16 @@
 // names for its profile); BENCH_SIZES=1000,5000 and BENCH_ROUNDS=n narrow a run; BENCH_DESKTOP=0 skips the
 // desktop program; BENCH_ONLY=desktop runs the desktop program's rounds alone; BENCH_PROGRAM=<path> measures
 // another build of the benchmark's program (build/bench/program/sorvia, copied away before a change).
-import { mkdtemp, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import { writeFile } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { Browser } from 'playwright-core';
 import { afterAll, beforeAll, expect, test } from 'vitest';
-import { launchChromium, oursRound, peerRound, type OursRound, type RoundFigures } from './render/chromium';
+import { closeBenchSession, openBenchSession, type BenchSession } from './render/benchSession';
+import { oursRound, peerRound, type OursRound, type RoundFigures } from './render/chromium';
 import {
   desktopReport,
   medianDesktop,
   medianPeerDesktop,
-  startDesktop,
   type DesktopFigures,
   type DesktopRunner,
   type PeerDesktopFigures,
@@ -28,7 +27,7 @@ import {
 import { desktopPeerReport, type DesktopPeerMap } from './render/desktopPeerReport';
 import { renderReport, type SizeResult } from './render/report';
 import { median, type ViewFigures } from './render/rounds.mjs';
-import { servePages, type ServedPages } from './render/pages';
+import type { ServedPages } from './render/pages';
 import { stressTree, type StressTree } from './render/stressTrees';
 import { busyPerFrame, traceReport } from './render/trace';
 import { openTraceTable, traceOursOpen, tracePeerOpen } from './render/openTrace';
@@ -39,6 +38,7 @@ const WARMUP_SIZE = 300;
 const int = (x: number) => x.toLocaleString('en-US');
 const CHROMIUM = process.env.BENCH_ONLY !== 'desktop';
 
+let session: BenchSession | undefined;
 let pages: ServedPages;
 let browser: Browser;
 let desktop: DesktopRunner | { reason: string };
@@ -46,21 +46,14 @@ let desktop: DesktopRunner | { reason: string };
 let scratch: string;
 
 beforeAll(async () => {
-  if (CHROMIUM) {
-    pages = await servePages();
-    browser = await launchChromium();
-    scratch = pages.dir;
-  } else scratch = await mkdtemp(join(tmpdir(), 'sorvia-render-bench-'));
-  desktop =
-    process.env.BENCH_DESKTOP === '0' ? { reason: 'skipped (BENCH_DESKTOP=0)' } : await startDesktop(scratch);
+  session = await openBenchSession(CHROMIUM, 'render');
+  ({ desktop, scratch } = session);
+  // Read only where Chromium runs.
+  pages = session.pages as ServedPages;
+  browser = session.browser as Browser;
 });
 
-afterAll(async () => {
-  if (desktop && 'close' in desktop) await desktop.close();
-  await browser?.close();
-  await pages?.close();
-  if (!CHROMIUM && scratch) await rm(scratch, { recursive: true, force: true });
-});
+afterAll(() => closeBenchSession(session));
 
 async function writeFiles(tree: StressTree) {
   const files = {

@@ -196,21 +196,10 @@ async function round({ file, title, rootId, photoIds }) {
     const fit = await gestureFigures(drv, OURS);
     const oneScale = await oursToScaleOne(drv, rootId);
     const one = await gestureFigures(drv, OURS);
+    const opened = { loadMs, firstDrawnMs: firstDrawn, timeline, viewport, fitScale, oneScale, fit, one };
     if (photoIds) {
       const { edits, memoryMb } = await photoEdits(shell, drv, OURS, photoIds);
-      const memory = { openMb, gesturesMb: memoryMb };
-      return {
-        loadMs,
-        firstDrawnMs: firstDrawn,
-        timeline,
-        viewport,
-        fitScale,
-        oneScale,
-        fit,
-        one,
-        edits,
-        memory,
-      };
+      return { ...opened, edits, memory: { openMb, gesturesMb: memoryMb } };
     }
     const addChildMs = await addChildTimes(drv, OURS, OURS.root(rootId), await oursViewKeeper(drv));
     // The same frames with the map at rest (wheel events on the status bar move nothing): what the display allows.
@@ -221,19 +210,7 @@ async function round({ file, title, rootId, photoIds }) {
       boxClass: OURS.boxClass,
     });
     const floor = await floorFigures(shell, drv, { fit: fitScale, one: oneScale });
-    return {
-      loadMs,
-      firstDrawnMs: firstDrawn,
-      timeline,
-      viewport,
-      fitScale,
-      oneScale,
-      fit,
-      one,
-      addChildMs,
-      idleFrameMs: median(idle.frames),
-      floor,
-    };
+    return { ...opened, addChildMs, idleFrameMs: median(idle.frames), floor };
   } finally {
     await endProgram(shell);
   }

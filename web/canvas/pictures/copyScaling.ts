@@ -10,6 +10,7 @@ export interface Decoded {
   height: number;
 }
 
+/** A canvas of this size, off the page where the engine has one. */
 function surface(width: number, height: number): Surface {
   if (typeof OffscreenCanvas === 'function') return new OffscreenCanvas(width, height);
   const canvas = document.createElement('canvas');
@@ -18,14 +19,19 @@ function surface(width: number, height: number): Surface {
   return canvas;
 }
 
-export function encode(canvas: Surface, type: string): Promise<Blob> {
-  if ('convertToBlob' in canvas) return canvas.convertToBlob({ type, quality: 0.92 });
+export function encode(canvas: Surface, type: string, quality = 0.92): Promise<Blob> {
+  if ('convertToBlob' in canvas) return canvas.convertToBlob({ type, quality });
   return new Promise((resolve, reject) =>
-    canvas.toBlob((blob) => (blob ? resolve(blob) : reject(new Error('no copy'))), type, 0.92),
+    canvas.toBlob(
+      (blob) => (blob ? resolve(blob) : reject(new Error('the image could not be encoded'))),
+      type,
+      quality,
+    ),
   );
 }
 
-function draw(from: CanvasImageSource, width: number, height: number): Surface {
+/** `from` drawn at this size, smoothed as well as the engine can. */
+export function draw(from: CanvasImageSource, width: number, height: number): Surface {
   const canvas = surface(width, height);
   const context = canvas.getContext('2d') as
     OffscreenCanvasRenderingContext2D | CanvasRenderingContext2D | null;

@@ -30,10 +30,21 @@ export function pictureSources(doc: MapDocument): string[] {
   return [...sources];
 }
 
+/** The document with the pictures of the topics `ids` left without their source; itself when there are none. */
+export function withoutSources(doc: MapDocument, ids: readonly string[]): MapDocument {
+  if (ids.length === 0) return doc;
+  const nodes: Record<string, MapNode> = Object.assign(emptyNodeMap(), doc.nodes);
+  for (const id of ids) {
+    const node = doc.nodes[id];
+    if (node?.image) nodes[id] = { ...node, image: { ...node.image, src: '' } };
+  }
+  return { ...doc, nodes };
+}
+
 export function dehydrate(doc: MapDocument, kept: (src: string) => KeptPicture | undefined): Dehydrated {
   const rows = new Map<string, PictureRow>();
   const unkept = new Set<string>();
-  let nodes: Record<string, MapNode> | null = null;
+  const emptied: string[] = [];
   for (const [id, node] of Object.entries(doc.nodes)) {
     const src = node?.image?.src;
     if (typeof src !== 'string' || src === '') continue;
@@ -45,10 +56,9 @@ export function dehydrate(doc: MapDocument, kept: (src: string) => KeptPicture |
     let row = rows.get(picture.sha256);
     if (!row) rows.set(picture.sha256, (row = { ...picture, nodes: [] }));
     row.nodes.push(id);
-    nodes ??= Object.assign(emptyNodeMap(), doc.nodes);
-    nodes[id] = { ...node, image: { ...node.image!, src: '' } };
+    emptied.push(id);
   }
-  return { doc: nodes ? { ...doc, nodes } : doc, pictures: [...rows.values()], unkept: [...unkept] };
+  return { doc: withoutSources(doc, emptied), pictures: [...rows.values()], unkept: [...unkept] };
 }
 
 /** The rows of a stored copy; null when they are not rows. */

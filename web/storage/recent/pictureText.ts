@@ -1,8 +1,8 @@
 // A recent entry's size without the text of its pictures made: a map of photos is tens of megabytes of
 // JSON that would be written out, and copied to a worker, only to be counted and thrown away.
-import { emptyNodeMap } from '../../model/nodeMap';
-import type { MapDocument, MapNode } from '../../model/types';
+import type { MapDocument } from '../../model/types';
 import { utf8Length } from '../local/utf8';
+import { withoutSources } from '../pictures/documentPictures';
 
 export interface WithoutPictureText {
   /** The document with every picture's source empty. */
@@ -19,14 +19,13 @@ function jsonBytes(text: string): number {
 }
 
 export function withoutPictureText(doc: MapDocument): WithoutPictureText {
-  let nodes: Record<string, MapNode> | null = null;
+  const ids: string[] = [];
   let bytes = 0;
   for (const [id, node] of Object.entries(doc.nodes)) {
     const src = node?.image?.src;
     if (typeof src !== 'string' || src === '') continue;
     bytes += jsonBytes(src);
-    nodes ??= Object.assign(emptyNodeMap(), doc.nodes);
-    nodes[id] = { ...node, image: { ...node.image!, src: '' } };
+    ids.push(id);
   }
-  return { doc: nodes ? { ...doc, nodes } : doc, bytes };
+  return { doc: withoutSources(doc, ids), bytes };
 }
