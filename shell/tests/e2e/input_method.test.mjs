@@ -122,6 +122,17 @@ async function openInspector() {
   if (!shown) await click('[aria-label="Node properties"]');
 }
 
+// Opens the topic's own field; a loaded machine may take the double click for two clicks, so it is given again.
+async function editTopic(id) {
+  const box = `.qv-node[data-node-id="${id}"]`;
+  const editing = () =>
+    shell.exec(`return document.querySelector(arguments[0] + ' [contenteditable="true"]') !== null`, box);
+  for (let attempt = 0; attempt < 3 && !(await editing()); attempt++) {
+    await click(`${box} .qv-node__text`, 0.5, 0.5, 2);
+  }
+  assert.ok(await editing(), "the topic's field is open");
+}
+
 // Picks the row's topic in the outline, then opens its field with the key.
 const fromRow = (key) => async (_id, row) => {
   await click(rowOf(row));
@@ -154,7 +165,7 @@ const cases = [
   {
     name: "a topic's field: a shown composition is kept by a click on the canvas",
     row: 5,
-    open: (id) => click(`.qv-node[data-node-id="${id}"] .qv-node__text`, 0.5, 0.5, 2),
+    open: editTopic,
     letters: 'shijie',
     leave: () => click('.qv-viewport', 0.9, 0.85),
     expect: (before) => ({ ...before, text: '世界' }),
@@ -176,9 +187,11 @@ const cases = [
     name: 'the link editor: a shown composition in the text field is inserted by "Insert"',
     row: 10,
     open: async (id) => {
-      await click(`.qv-node[data-node-id="${id}"] .qv-node__text`, 0.5, 0.5, 2);
+      await editTopic(id);
       xdotool('key', 'ctrl+k');
-      await sleep(400);
+      await waitFor('the link editor', () =>
+        shell.exec("return document.querySelector('.qv-link-editor__input') !== null"),
+      );
       await shell.exec(`const url = document.querySelector('.qv-link-editor__input');
         Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(url, 'https://example.org/');
         url.dispatchEvent(new Event('input', { bubbles: true }));`);
