@@ -71,6 +71,7 @@ after(async () => {
 
 // A real click at a point of the element (fractions of its box), in screen pixels.
 async function click(selector, fx = 0.5, fy = 0.5, times = 1) {
+  await waitFor(selector, () => shell.exec('return document.querySelector(arguments[0]) !== null', selector));
   const point = await shell.exec(
     `const box = document.querySelector(arguments[0]).getBoundingClientRect();
      return [box.x + box.width * arguments[1], box.y + box.height * arguments[2], window.devicePixelRatio];`,
