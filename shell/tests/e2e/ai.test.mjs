@@ -4,11 +4,12 @@
 import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
-import { lstatSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { lstatSync, mkdirSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:https';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Shell, startAnsweringRecovery, waitFor } from './driver.mjs';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { Shell, startAnsweringRecovery, waitFor, windowsNamed, xdotool } from './driver.mjs';
 
 const KEY = 'sk-desktop-LEAK-93b2e1';
 // The page's policy admits https on the default port only; 127.0.0.2 keeps clear of the browser tests.
@@ -217,9 +218,18 @@ test('the key is kept in the Secret Service and a streamed expansion arrives ove
   assert.deepEqual(filesHolding(dataRoot, KEY), []);
 });
 
-// A session bus of its own that offers no Secret Service: no keyring answers there.
-async function busWithoutKeyring() {
-  const config = join(folder, 'bare-session.conf');
+// A session bus of its own that offers no Secret Service: no keyring answers there. With `prompts`, it
+// starts the desktop's keyring prompter on this display when a keyring asks for it.
+async function busWithoutKeyring({ prompts = false } = {}) {
+  const config = join(folder, `bare-session${prompts ? '-prompts' : ''}.conf`);
+  const services = join(folder, 'services');
+  if (prompts) {
+    mkdirSync(services, { recursive: true });
+    writeFileSync(
+      join(services, 'org.gnome.keyring.SystemPrompter.service'),
+      '[D-BUS Service]\nName=org.gnome.keyring.SystemPrompter\nExec=/usr/libexec/gcr-prompter\n',
+    );
+  }
   writeFileSync(
     config,
     `<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
@@ -228,6 +238,7 @@ async function busWithoutKeyring() {
   <type>session</type>
   <listen>unix:tmpdir=${folder}</listen>
   <auth>EXTERNAL</auth>
+  ${prompts ? `<servicedir>${services}</servicedir>` : ''}
   <policy context="default">
     <allow send_destination="*" eavesdrop="true"/>
     <allow eavesdrop="true"/>
@@ -276,9 +287,9 @@ test('with no keyring the settings say the key is kept for this run only, and ag
   }
 });
 
-// The same bus with a keyring of its own, locked; the bus offers no prompt to unlock it.
-async function busWithLockedKeyring() {
-  const bus = await busWithoutKeyring();
+// The same bus with a keyring of its own, locked; unless `prompts`, the bus offers no prompt to unlock it.
+async function busWithLockedKeyring({ prompts = false } = {}) {
+  const bus = await busWithoutKeyring({ prompts });
   const runtime = mkdtempSync(join(folder, 'keyring-run-'));
   const env = {
     ...process.env,
@@ -318,7 +329,7 @@ async function busWithLockedKeyring() {
     ],
     { env, stdio: 'ignore' },
   );
-  return bus;
+  return { ...bus, env };
 }
 
 test('with a locked keyring and no way to unlock it, the settings say it is locked', async () => {
@@ -337,6 +348,54 @@ test('with a locked keyring and no way to unlock it, the settings say it is lock
     assert.equal(await textOf(shell, '.qv-ai-settings__status'), 'Ready for this run');
     assert.equal(await shell.close(), 0);
     assert.ok(!shell.stderr.includes(KEY));
+  } finally {
+    bus.stop();
+  }
+});
+
+// The unlock prompt takes the keyboard: were the key written as it is typed, the rest of it would go there.
+test('with a locked keyring the unlock prompt comes once the key is typed and its field left', async () => {
+  const bus = await busWithLockedKeyring({ prompts: true });
+  try {
+    const shell = await startShell({
+      dataRoot: join(folder, 'prompted-keyring'),
+      env: { DBUS_SESSION_BUS_ADDRESS: bus.address },
+    });
+    const main = await shell.mainWindow();
+    xdotool('mousemove', '--window', main, '600', '400');
+    xdotool('windowfocus', '--sync', main);
+    await page(shell, "t.key('I', { ctrlKey: true, shiftKey: true }); return true;");
+    await waitFor('the settings dialog', () => textOf(shell, '.qv-ai-settings__status'));
+    await page(
+      shell,
+      "t.click('.qv-ai-settings__add'); document.querySelector('#qv-ai-key').focus(); return true;",
+    );
+    xdotool('type', '--delay', '60', KEY);
+    await sleep(1000);
+    assert.deepEqual(windowsNamed('Unlock Login Keyring'), [], 'no prompt while the key is typed');
+    assert.equal(await shell.exec("return document.querySelector('#qv-ai-key').value"), KEY);
+
+    xdotool('key', 'Tab');
+    const prompt = await waitFor('the unlock prompt', () => windowsNamed('Unlock Login Keyring')[0]);
+    xdotool('windowfocus', '--sync', prompt);
+    xdotool('type', '--delay', '30', 'sorvia-locked');
+    xdotool('key', 'Return');
+    const id = await shell.exec(
+      "return JSON.parse(localStorage.getItem('qv_plan:ai:v1')).providers.at(-1).id",
+    );
+    const stored = await waitFor('the key in the keyring', () => {
+      try {
+        return execFileSync('secret-tool', ['lookup', 'name', `ai-provider/${id}`], {
+          env: bus.env,
+          encoding: 'utf8',
+        });
+      } catch {
+        return null;
+      }
+    });
+    assert.equal(stored, KEY);
+    assert.equal(await keyringNotice(shell), null);
+    assert.equal(await shell.close(), 0);
   } finally {
     bus.stop();
   }

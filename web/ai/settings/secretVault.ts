@@ -20,6 +20,7 @@ interface Lane {
 }
 const lanes = new Map<string, Lane>();
 const idleWaiters = new Set<() => void>();
+let holds = 0;
 
 /**
  * Why the credential store keeps no secret in this run: no keyring answers, the keyring stayed locked, or
@@ -79,7 +80,7 @@ function errorText(error: unknown): string {
 
 async function runLane(name: string, lane: Lane): Promise<void> {
   lane.running = true;
-  while (lane.pending) {
+  while (lane.pending && holds === 0) {
     const write = lane.pending;
     lane.pending = null;
     let stored = true;
@@ -96,8 +97,26 @@ async function runLane(name: string, lane: Lane): Promise<void> {
     for (const settle of write.settle) settle(stored);
   }
   lane.running = false;
+  if (lane.pending) return;
   lanes.delete(name);
   if (lanes.size === 0) for (const wake of [...idleWaiters]) wake();
+}
+
+/**
+ * Keeps credential writes waiting (memory takes every change at once) until the returned release is called,
+ * once per hold. A locked keyring answers the first write with the desktop's unlock prompt, which takes the
+ * keyboard: while a key is being typed, the rest of it would go into that prompt.
+ */
+export function holdSecretWrites(): () => void {
+  holds += 1;
+  let released = false;
+  return () => {
+    if (released) return;
+    released = true;
+    holds -= 1;
+    if (holds > 0) return;
+    for (const [name, lane] of lanes) if (!lane.running && lane.pending) void runLane(name, lane);
+  };
 }
 
 /**
@@ -120,7 +139,7 @@ export function putSecret(name: string, value: string): Promise<boolean> {
     }
     const waiting = lane.pending?.settle ?? [];
     lane.pending = { value, settle: [...waiting, settle] };
-    if (!lane.running) void runLane(name, lane);
+    if (!lane.running && holds === 0) void runLane(name, lane);
   });
 }
 

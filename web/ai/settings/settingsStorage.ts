@@ -10,6 +10,7 @@ import {
 } from './aiSettings';
 import {
   fetchSecrets,
+  holdSecretWrites,
   keyringTrouble,
   knownSecretNames,
   notifySecretListeners,
@@ -231,6 +232,8 @@ export interface AiSettingsSource {
   version(): number;
   /** Why keys are kept for this run only, or null while the credential store keeps them. */
   keyringTrouble?(): KeyringTrouble | null;
+  /** Keeps the credential store's writes waiting until the returned release. */
+  holdSecretWrites?(): () => void;
 }
 
 export const storedAiSettings: AiSettingsSource = {
@@ -240,4 +243,5 @@ export const storedAiSettings: AiSettingsSource = {
   subscribe: subscribeSecrets,
   version: secretsVersion,
   keyringTrouble,
+  holdSecretWrites,
 };

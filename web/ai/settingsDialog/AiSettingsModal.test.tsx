@@ -3,6 +3,7 @@ import { act, cleanup, fireEvent, render, screen, within } from '@testing-librar
 import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { enMessages, setLocale } from '../../i18n';
 import { AI_SETTINGS_KEY, loadAiSettings, saveAiSettings } from '../settings/settingsStorage';
+import { secretWritesSettled } from '../settings/secretVault';
 import type { AiProvider, AiSettings } from '../settings/aiSettings';
 import { startAiTestServer, type AiTestServer } from '../testing/aiTestServer';
 import { AiSettingsModal } from './AiSettingsModal';
@@ -229,6 +230,43 @@ describe('the AI settings dialog', () => {
     expect(key.value).toBe(`${KEY}-2`);
     expect(container.innerHTML).not.toContain(KEY);
     expect(document.body.innerHTML).not.toContain(KEY);
+  });
+
+  // A locked keyring answers a write with the desktop's unlock prompt, which would take the rest of the key.
+  it('in the desktop program writes the key to the keyring once its field is left, not as it is typed', async () => {
+    const sets: string[] = [];
+    (globalThis as Record<string, unknown>).__SHELL_INTERNALS__ = {
+      invoke: async (command: string, args: Record<string, string>) => {
+        if (command === 'plugin:credentials|set') sets.push(args.secret);
+        return null;
+      },
+    };
+    try {
+      const { rerender } = open({ providers: [compatible('p_1')], activeProviderId: 'p_1' });
+      const settled = async () => {
+        await act(async () => {
+          await secretWritesSettled();
+          await new Promise((wake) => setTimeout(wake, 0));
+        });
+      };
+      for (const leave of [
+        () => fireEvent.blur(field('API Key')),
+        () => rerender(<AiSettingsModal open={false} onClose={() => {}} />),
+      ]) {
+        if (!document.querySelector('#qv-ai-key')) rerender(<AiSettingsModal open onClose={() => {}} />);
+        sets.length = 0;
+        fireEvent.focus(field('API Key'));
+        for (const typed of ['s', 'sk', 'sk-', 'sk-9']) type('API Key', typed);
+        await new Promise((wake) => setTimeout(wake, 10));
+        expect(sets).toEqual([]);
+        expect(loadAiSettings().providers[0].apiKey).toBe('sk-9');
+        act(leave);
+        await settled();
+        expect(sets).toEqual(['sk-9']);
+      }
+    } finally {
+      delete (globalThis as Record<string, unknown>).__SHELL_INTERNALS__;
+    }
   });
 
   it('closes on Escape before any other handler, and from its buttons and backdrop', () => {

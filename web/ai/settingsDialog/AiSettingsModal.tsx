@@ -178,6 +178,7 @@ export function AiSettingsModal({
             onTest={runTest}
             testState={test}
             keyringNotice={trouble && keyringNotice(trouble, t)}
+            holdKeyWrites={source.holdSecretWrites}
           />
         ) : (
           <WelcomePanel />

@@ -16,6 +16,8 @@ export interface ProviderFormProps {
   testState: TestState;
   /** Why the key is kept for this run only, shown below it; null while the keyring keeps it. */
   keyringNotice?: string | null;
+  /** Holds the key's writes to the keyring while its field is being typed in. */
+  holdKeyWrites?: () => () => void;
 }
 
 const MODEL_PLACEHOLDER = 'gpt-4o-mini / deepseek-chat / ...';
@@ -29,6 +31,7 @@ export function ProviderForm({
   onTest,
   testState,
   keyringNotice = null,
+  holdKeyWrites,
 }: ProviderFormProps) {
   const { t } = useI18n();
   const running = testState.kind === 'running';
@@ -80,6 +83,7 @@ export function ProviderForm({
               value={value.apiKey ?? ''}
               placeholder={KEY_PLACEHOLDER}
               onChange={(apiKey) => onPatch({ apiKey })}
+              hold={holdKeyWrites}
             />
           </FormRow>
           {keyringNotice && (
