@@ -162,6 +162,49 @@ describe('files in the browser', () => {
   });
 });
 
+// Two maps whose topics share their ids, as copies of one file do: a press on the other tab switches at once,
+// so what a field holds must be stored before, and in its own map.
+describe('a field typed in when another tab is pressed', () => {
+  const cases = [
+    {
+      name: "a topic's own field",
+      open: (page: Page) => page.locator('.qv-node.is-root .qv-node__text').dblclick(),
+    },
+    {
+      name: "the outline's rename field",
+      open: async (page: Page) => {
+        await page.locator('.qv-outline__row[title="Twin One"]').click();
+        await page.keyboard.press('F2');
+        await page.locator('.qv-outline__edit').waitFor();
+        await page.keyboard.press('Control+A');
+      },
+    },
+  ];
+  for (const { name, open } of cases) {
+    it(`keeps what ${name} holds in its own map`, async () => {
+      const { page, context } = await editor();
+      await openThroughChooser(page, 'one.qvplan', documentJson('d_twin_one', 'Twin One'));
+      await openThroughChooser(page, 'two.qvplan', documentJson('d_twin_two', 'Twin Two'));
+      await expect.poll(() => page.locator('.qv-tab').count()).toBe(3);
+      const [one, two] = [page.locator('.qv-tab').nth(1), page.locator('.qv-tab').nth(2)];
+      await one.click();
+      await expect.poll(() => page.locator('.qv-node.is-root').textContent()).toBe('Twin One');
+      await open(page);
+      await page.keyboard.type('Typed in one');
+      await two.click();
+      await expect.poll(() => page.locator('.qv-topbar__title').textContent()).toBe('Twin Two');
+      expect(await page.locator('.qv-node.is-root .qv-node__text').textContent()).toBe('Twin Two');
+      expect(await two.evaluate((tab) => tab.classList.contains('is-dirty'))).toBe(false);
+      await one.click();
+      await expect
+        .poll(() => page.locator('.qv-node.is-root .qv-node__text').textContent())
+        .toBe('Typed in one');
+      expect(await one.evaluate((tab) => tab.classList.contains('is-dirty'))).toBe(true);
+      await context.close();
+    });
+  }
+});
+
 describe('the frame around the canvas', () => {
   it('shows the counts and opens the shortcut help, which Escape closes', async () => {
     const { page, context } = await editor();

@@ -48,6 +48,8 @@ export function useTopicTextEditor(
   const written = useRef<(FieldContent & { field: HTMLElement }) | null>(null);
   // The field being edited, from the edit's start to its commit; it is read even once detached.
   const edited = useRef<HTMLElement | null>(null);
+  // The tab the edit began in: a field left after its map was switched away stores nothing elsewhere.
+  const editedIn = useRef<string | null>(null);
 
   const commitEdit = useCallback(() => {
     const field = edited.current;
@@ -55,6 +57,7 @@ export function useTopicTextEditor(
     edited.current = null;
     // What was typed is rewritten from the stored text once the edit is over.
     written.current = null;
+    if (store.getState().activeDocId !== editedIn.current) return;
     store.getState().rename(id, htmlToInline(shownContent(field)).trim());
     // Another topic may have taken over the edit meanwhile; only this topic's edit ends here.
     if (store.getState().editingId === id) store.getState().endEdit();
@@ -110,9 +113,10 @@ export function useTopicTextEditor(
     const field = fieldRef.current;
     if (!isEditing || !field) return;
     edited.current = field;
+    editedIn.current = store.getState().activeDocId;
     field.focus({ preventScroll: true });
     selectAllIn(field);
-  }, [isEditing]);
+  }, [isEditing, store]);
 
   const onKeyDown = (e: ReactKeyboardEvent<HTMLDivElement>) => {
     if (!isEditing) return;

@@ -1,5 +1,4 @@
-import { isEditableTarget } from '../../canvas/editor/keyTarget';
-import { storeTypedInput } from '../../canvas/editor/typedInput';
+import { storeAllTyped } from '../../canvas/editor/typedInput';
 import { t } from '../../i18n';
 import type { DocStore, TabInfo } from '../../model';
 import { isDesktopShell } from '../../storage/shell/isDesktopShell';
@@ -22,11 +21,8 @@ export function guardUnsavedTabs(
   desktop: boolean = isDesktopShell(),
 ): () => void {
   const question = () => {
-    // What is typed and not yet stored counts as unsaved too: a topic's text or a row's name is stored
-    // when its field lets go of the focus, a note by its editor.
-    const focused = win.document?.activeElement;
-    if (focused && isEditableTarget(focused)) (focused as HTMLElement).blur();
-    storeTypedInput();
+    // What is typed and not yet stored counts as unsaved too.
+    storeAllTyped(win.document);
     return closeQuestion(store.getState().tabs);
   };
   if (desktop) {
