@@ -6,7 +6,7 @@ import { execFileSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Shell, keys, waitFor, windowsNamed, xdotool } from './driver.mjs';
+import { Shell, answerSettledChooser, keys, waitFor, windowsNamed, xdotool } from './driver.mjs';
 
 const pixelsTool = process.env.SORVIA_WINDOW_PIXELS;
 
@@ -54,6 +54,24 @@ async function renameSelected(shell, window, text) {
 }
 
 const chinese = { LANG: 'zh_CN.UTF-8' };
+
+// GTK names the buttons in the desktop's language; the title is the program's own.
+test('in a Chinese locale the file dialogs are titled in Chinese', async () => {
+  const shell = await new Shell({ env: chinese }).start();
+  try {
+    await waitFor('the map', () => shell.exec("return !!document.querySelector('.qv-canvas .qv-node')"));
+    assert.ok(await shell.clickSoon('.qv-open-menu > button'));
+    await waitFor('the Open menu', () =>
+      shell.exec("return !!document.querySelector('.qv-open-menu__primary')"),
+    );
+    assert.ok(await shell.clickSoon('.qv-open-menu__primary'));
+    await answerSettledChooser('打开', null);
+    assert.ok(await shell.clickSoon('.qv-topbar__center button', '保存'));
+    await answerSettledChooser('保存', null);
+  } finally {
+    await shell.stop();
+  }
+});
 
 for (const { name, env } of [
   { name: 'GTK picking its own module', env: {} },

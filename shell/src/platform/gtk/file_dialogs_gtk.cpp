@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "desktop_language.h"
+
 namespace sorvia::platform {
 
 namespace {
@@ -44,13 +46,18 @@ void showChooser(GtkFileChooserNative* native, Done done) {
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(native));
 }
 
+// GTK names the buttons in the desktop's language itself (given no labels); the title is ours.
+const char* fallbackTitle(const char* english, const char* chinese) {
+  return desktopSpeaksChinese() ? chinese : english;
+}
+
 }  // namespace
 
 void GtkFileDialogs::open(const DialogRequest& request, std::function<void(std::vector<std::string>)> done) {
   const auto action =
       request.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
-  const char* title = request.title.empty() ? "Open" : request.title.c_str();
-  GtkFileChooserNative* native = gtk_file_chooser_native_new(title, parent_, action, "_Open", "_Cancel");
+  const char* title = request.title.empty() ? fallbackTitle("Open", "打开") : request.title.c_str();
+  GtkFileChooserNative* native = gtk_file_chooser_native_new(title, parent_, action, nullptr, nullptr);
   auto* chooser = GTK_FILE_CHOOSER(native);
   gtk_file_chooser_set_select_multiple(chooser, request.multiple);
   gtk_file_chooser_set_local_only(chooser, TRUE);
@@ -61,9 +68,9 @@ void GtkFileDialogs::open(const DialogRequest& request, std::function<void(std::
 
 void GtkFileDialogs::save(const DialogRequest& request,
                           std::function<void(std::optional<std::string>)> done) {
-  const char* title = request.title.empty() ? "Save" : request.title.c_str();
+  const char* title = request.title.empty() ? fallbackTitle("Save", "保存") : request.title.c_str();
   GtkFileChooserNative* native =
-      gtk_file_chooser_native_new(title, parent_, GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
+      gtk_file_chooser_native_new(title, parent_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   auto* chooser = GTK_FILE_CHOOSER(native);
   gtk_file_chooser_set_do_overwrite_confirmation(chooser, TRUE);
   gtk_file_chooser_set_local_only(chooser, TRUE);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "desktop_language.h"
 #include "product.h"
 #include "runtime/single_instance.h"
 
@@ -33,11 +34,6 @@ void presentWindows(const std::string& startupId) {
   }
 }
 
-bool chineseLocale() {
-  const gchar* const* names = g_get_language_names();
-  return names && names[0] && g_str_has_prefix(names[0], "zh");
-}
-
 }  // namespace
 
 void answerPresentRequestsOnLoop(int listener) {
@@ -51,7 +47,7 @@ void answerPresentRequestsOnLoop(int listener) {
 }
 
 void showHolderNotAnsweringDialog(const std::string& folder) {
-  const bool zh = chineseLocale();
+  const bool zh = desktopSpeaksChinese();
   GtkWidget* dialog = gtk_message_dialog_new(
       nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR, GTK_BUTTONS_OK, "%s",
       zh ? "Sorvia 已在运行，但没有响应。" : "Sorvia is already running, but it does not answer.");
