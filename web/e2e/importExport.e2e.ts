@@ -61,9 +61,18 @@ describe('import and export in the browser', () => {
     expect(consoleErrors).toEqual([]);
   });
 
-  it('a file that is not OPML is refused with the import message and changes nothing', async () => {
+  // Nine levels of ten entities each: the engine's parser would expand them for minutes.
+  const entityBomb = [
+    '<?xml version="1.0"?><!DOCTYPE opml [<!ENTITY l0 "lol">',
+    ...Array.from({ length: 9 }, (_, i) => `<!ENTITY l${i + 1} "${`&l${i};`.repeat(10)}">`),
+    ']><opml version="2.0"><head/><body><outline text="&l9;"/></body></opml>',
+  ].join('');
+  it.each([
+    ['not OPML', '<opml><body><outline'],
+    ['an entity bomb', entityBomb],
+  ])('a file that is %s is refused with the import message and changes nothing', async (_name, text) => {
     const { page, dialogs } = await editor();
-    await importThroughMenu(page, 'Import OPML…', 'bad.opml', Buffer.from('<opml><body><outline'));
+    await importThroughMenu(page, 'Import OPML…', 'bad.opml', Buffer.from(text));
     await expect.poll(() => dialogs.length).toBe(1);
     expect(dialogs[0].message).toMatch(/^OPML import failed: /);
     expect(await tabTitles(page)).toHaveLength(1);

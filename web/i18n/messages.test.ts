@@ -80,7 +80,7 @@ const NAMESPACE_SIZES: Record<string, number> = {
   aiSettings: 34,
   shortcuts: 55,
   sample: 15,
-  io: 19,
+  io: 20,
 };
 
 function placeholdersOf(text: string): string[] {
@@ -90,8 +90,8 @@ function placeholdersOf(text: string): string[] {
 describe('message tables', () => {
   const keys = Object.keys(MESSAGES);
 
-  it('hold the same 373 well-formed keys in the same order, grouped by namespace', () => {
-    expect(keys).toHaveLength(373);
+  it('hold the same 374 well-formed keys in the same order, grouped by namespace', () => {
+    expect(keys).toHaveLength(374);
     expect(Object.keys(enMessages)).toEqual(keys);
     expect(Object.keys(zhMessages)).toEqual(keys);
     for (const key of keys) expect(key).toMatch(/^[a-z][A-Za-z0-9]*(\.[a-z][A-Za-z0-9]*){1,2}$/);

@@ -532,6 +532,10 @@ export const MESSAGES = {
     zh: '导图过大：即使按最小可读尺寸也有 {width} × {height} 像素，无法生成图片',
   },
   'io.opmlParseFailed': { en: 'OPML parse failed: {error}', zh: 'OPML 解析失败：{error}' },
+  'io.xmlEntitiesRefused': {
+    en: 'the file declares entities of its own, which are not read',
+    zh: '文件自行声明了实体，不予读取',
+  },
   'io.opmlMissingBody': { en: 'OPML missing <body>', zh: 'OPML 缺少 <body>' },
   'io.opmlNoOutline': { en: 'OPML has no <outline> elements', zh: 'OPML 没有任何 <outline>' },
   'io.opmlDefaultTitle': { en: 'OPML Import', zh: 'OPML 导入' },

@@ -190,6 +190,11 @@ describe('importOpml', () => {
       /^OPML missing <body>$/,
     ],
     ['a body without outlines', wrap('<item text="a"/>'), /^OPML has no <outline> elements$/],
+    [
+      'entities it declares for itself, which a parser would expand without end',
+      `<?xml version="1.0"?><!DOCTYPE opml [<!ENTITY a "lol"><!ENTITY b "&a;&a;&a;">]>${wrap('<outline text="&b;"/>').slice(21)}`,
+      /^OPML parse failed: the file declares entities of its own, which are not read$/,
+    ],
   ])('fails on %s', (_name, text, message) => {
     expect(() => importOpml(text)).toThrow(message);
   });

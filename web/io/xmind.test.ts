@@ -298,6 +298,14 @@ describe('importXmindXml', () => {
 
   it.each([
     ['text that is not XML', 'not <xml', /^content.xml parse failed: .+/],
+    [
+      'entities it declares for itself',
+      xml('<sheet><topic><title>&a;</title></topic></sheet>').replace(
+        '?>',
+        '?><!DOCTYPE x [<!ENTITY a "lol">]>',
+      ),
+      /^content.xml parse failed: the file declares entities of its own, which are not read$/,
+    ],
     ['no sheet', xml('<nothing/>'), /^content.xml has no sheets$/],
     [
       'a first sheet without a topic',

@@ -1,6 +1,8 @@
 // Reading XML through the platform's parser. Searches walk the tree with explicit sibling and parent
 // steps, never recursion, so a deeply nested file cannot exhaust the stack of any DOM implementation.
 
+import { t } from '../i18n';
+
 // The parser reports an error by handing back a document that holds a parsererror element; Chromium and
 // WebKit put it inside the root element, so the whole document is searched.
 const PARSER_ERROR_NAMESPACES = new Set([
@@ -45,7 +47,17 @@ function nextInDocumentOrder(element: Element, root: Node): Element | null {
   return null;
 }
 
+/**
+ * The platform's parser expands the entities a document declares for itself without a bound: a few hundred
+ * bytes of nested declarations hold the page for minutes. Outlines and maps have no use for them, and a raw
+ * "<!ENTITY" stands nowhere else in a well-formed file but a comment or a CDATA section.
+ */
+function declaresEntities(text: string): boolean {
+  return text.includes('<!ENTITY');
+}
+
 export function parseXml(text: string): XmlParseResult {
+  if (declaresEntities(text)) return { ok: false, error: t('io.xmlEntitiesRefused') };
   let doc: Document;
   try {
     doc = new DOMParser().parseFromString(text, 'application/xml');
