@@ -20,6 +20,7 @@ beforeAll(async () => {
       quoted: streamOf(['"一句', '话总结"']),
       // The key arrives split over two pieces, as a service may echo it.
       'echo-key': streamOf(['["echo sk-se', 'cret-1", ', '"ok"]']),
+      'test-words': streamOf(['["Unit testing", "Load tests"]']),
     },
   });
 });
@@ -105,6 +106,16 @@ describe('a run of the assistant', () => {
     expect(statuses.some((s) => s.text.includes('echo ***'))).toBe(true);
     const { doc } = store.getState();
     expect(doc.nodes.A.children.slice(1).map((id) => doc.nodes[id].text)).toEqual(['echo ***', 'ok']);
+  });
+
+  it("leaves the reply's words whole where the key is a word as short as a local server's stand-in", async () => {
+    const { store, run } = setUp('test-words', 'expand', { apiKey: 'test' });
+    await run();
+    const { doc } = store.getState();
+    expect(doc.nodes.A.children.slice(1).map((id) => doc.nodes[id].text)).toEqual([
+      'Unit testing',
+      'Load tests',
+    ]);
   });
 
   it('replaces the text with the reply stripped of its quotes', async () => {

@@ -15,6 +15,10 @@ export interface CompatibleClientOptions {
   extraHeaders?: Record<string, string>;
 }
 
+// A reply is the model's own words: a key as short as a word ("test", "ollama", the stand-ins local servers
+// take) would be cut out of them, and a key that short keeps nothing secret. Error texts mask every key.
+const SHORTEST_KEY_MASKED_IN_REPLIES = 8;
+
 export function chatCompletionsUrl(endpoint: string): string {
   return `${endpoint.replace(/\/+$/, '')}/v1/chat/completions`;
 }
@@ -87,6 +91,10 @@ export function createOpenAiCompatibleClient(options: CompatibleClientOptions): 
       const response = await send(request, true);
       yield* readChatStream(response, request.signal);
     },
-    redact: (text) => maskSecrets(text, secrets),
+    redact: (text) =>
+      maskSecrets(
+        text,
+        secrets.filter((secret) => secret.length >= SHORTEST_KEY_MASKED_IN_REPLIES),
+      ),
   };
 }

@@ -17,6 +17,11 @@ describe('parseNodeList', () => {
     ['15 bullet lines, ten kept', fifteen.map((s) => `- ${s}`).join('\n'), fifteen.slice(0, 10)],
     ['numbers, null, blanks', '[3, null, "", "  ", " x "]', ['3', 'null', 'x']],
     ['nested lists and objects', '[["a", 1], {"k": 1}]', ['a,1', '[object Object]']],
+    [
+      'an object that cannot be named, among others',
+      '[{"toString": 1}, [{"toString": 2}], "after"]',
+      ['[object Object]', '[object Object]', 'after'],
+    ],
     ['a list cut off', '["first", "sec', ['["first", "sec']],
     [
       'markers',

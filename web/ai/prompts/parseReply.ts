@@ -4,6 +4,17 @@
 const FENCE = /```(?:json)?\s*([\s\S]*?)\s*```/;
 const LINE_LIMIT = 10;
 
+// What String() names an object; an object whose own toString or valueOf is no function cannot be named.
+const OBJECT_TEXT = '[object Object]';
+
+function itemText(item: unknown): string {
+  try {
+    return String(item);
+  } catch {
+    return OBJECT_TEXT;
+  }
+}
+
 function listFromJson(text: string): string[] | null {
   const open = text.indexOf('[');
   const close = text.lastIndexOf(']');
@@ -22,7 +33,7 @@ function listFromJson(text: string): string[] | null {
   for (let i = 0; i < list.length; i += 1) {
     // String() gives numbers, true, false and null in their JSON form, joins nested lists with
     // commas and names an object as an object.
-    const text = String(list[i]).trim();
+    const text = itemText(list[i]).trim();
     if (text !== '') list[kept++] = text;
   }
   list.length = kept;
