@@ -1,9 +1,6 @@
 import type { MapDocument } from '../model/types';
 import { TextChunks } from './textChunks';
-import { optionalText, taskOf, textOf, walkTrees } from './topicFields';
-
-// A line break inside a topic text would end its line and make the rest a note on reading.
-const LINE_BREAK = /\r?\n/g;
+import { oneLine, optionalText, taskOf, textOf, walkTrees } from './topicFields';
 
 function topicLine(
   prefix: string,
@@ -13,7 +10,8 @@ function topicLine(
 ): string {
   const box = done === undefined ? '' : done ? '[x] ' : '[ ] ';
   const iconPart = icon === undefined ? '' : `${icon} `;
-  return prefix + box + iconPart + text.replace(LINE_BREAK, ' ');
+  // A line break inside a topic text would end its line and make the rest a note on reading.
+  return prefix + box + iconPart + oneLine(text);
 }
 
 /** Headings for tree tops, nested list items below them, the note as quote lines under its topic. */

@@ -189,6 +189,13 @@ describe('exportSvg', () => {
     expect(pngSize(rsvgRender(svg))).toEqual({ width: 320, height: 230 });
   });
 
+  // An SVG renderer drops a line feed in a text, which would run the two lines' words together.
+  it('draws a text with line breaks on one line, its breaks as spaces', () => {
+    const doc = docFrom({ R: [] }, { R: { text: 'line one\nline two\r\nthree' } });
+    const svg = exportSvg(doc, layoutOf({ R: [0, 0, 240, 40] }, { minX: 0, minY: 0, maxX: 240, maxY: 40 }));
+    expect(svg).toContain('>line one line two three</text>');
+  });
+
   it('draws the laid-out sample map with one box per topic and one connector per shown child', () => {
     const doc = generateSample();
     const layout = computeLayout(doc);

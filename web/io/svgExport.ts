@@ -1,7 +1,7 @@
 import { edgeAnchors, edgePath, type LayoutResult } from '../layout';
 import { childrenOf, nodeOf } from '../model';
 import type { MapDocument, MapNode, NodeImage } from '../model/types';
-import { optionalText, textOf, treeTops, walkTrees } from './topicFields';
+import { oneLine, optionalText, textOf, treeTops, walkTrees } from './topicFields';
 import { TextChunks } from './textChunks';
 import { escapeXml } from './xmlText';
 
@@ -118,7 +118,7 @@ function topicGroup(node: MapNode, x: number, y: number, w: number, h: number, s
         <rect x="${n(x)}" y="${n(y)}" width="${n(w)}" height="${n(h)}${style.rectEnd}
         ${imageElement}
         ${iconElement}
-        <text x="${n(x + 14 + iconOffset)}" y="${n(baseline)}${style.textAttributes}${escapeXml(textOf(node))}</text>
+        <text x="${n(x + 14 + iconOffset)}" y="${n(baseline)}${style.textAttributes}${escapeXml(oneLine(textOf(node)))}</text>
       </g>`;
 }
 

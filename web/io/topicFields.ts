@@ -8,6 +8,13 @@ export function textOf(node: MapNode): string {
   return typeof node.text === 'string' ? node.text : '';
 }
 
+const LINE_BREAK = /\r?\n/g;
+
+/** The text on one line, for writers that give a topic one line: its breaks become spaces. */
+export function oneLine(text: string): string {
+  return text.replace(LINE_BREAK, ' ');
+}
+
 export function optionalText(value: unknown): string | undefined {
   return typeof value === 'string' ? value : undefined;
 }

@@ -66,6 +66,9 @@ std::string withDefaultExtension(const std::string& path, const std::string& ext
   if (extension.empty()) return path;
   const auto slash = path.rfind('/');
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  // A folder typed as the name has no name to add to: writing it then fails and says so, where ".ext"
+  // would be written into it as a hidden file.
+  if (base.empty()) return path;
   return base.find('.') == std::string::npos ? path + "." + extension : path;
 }
 

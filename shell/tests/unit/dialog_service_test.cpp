@@ -68,6 +68,7 @@ TEST(DialogRequest, SaveNameAndDefaultExtension) {
   EXPECT_EQ(withDefaultExtension("/tmp/map.json", "qvplan"), "/tmp/map.json");
   EXPECT_EQ(withDefaultExtension("/tmp/dir.d/map", "qvplan"), "/tmp/dir.d/map.qvplan");
   EXPECT_EQ(withDefaultExtension("/tmp/map", ""), "/tmp/map");
+  EXPECT_EQ(withDefaultExtension("/tmp/dir/", "qvplan"), "/tmp/dir/");
 }
 
 TEST(DialogService, PickedPathsJoinTheScopeAndCancelChangesNothing) {
