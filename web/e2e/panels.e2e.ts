@@ -353,6 +353,21 @@ describe('the command palette', () => {
     await expect.poll(() => page.locator('.qv-palette').count()).toBe(0);
   });
 
+  // The input is its one control: Tab leaving it reached the map behind, where Tab adds a child.
+  it('keeps Tab in its input, and gives the focus back to the outline row on Escape', async () => {
+    const { page } = await session.start();
+    await row(page, 'Operations').click();
+    await page.keyboard.press('Control+k');
+    const input = page.locator('.qv-palette__input');
+    await expect.poll(() => input.evaluate((el) => el === document.activeElement)).toBe(true);
+    for (const key of ['Tab', 'Tab', 'Shift+Tab', 'Tab']) await page.keyboard.press(key);
+    expect(await input.evaluate((el) => el === document.activeElement)).toBe(true);
+    expect(await boxCount(page)).toBe(43);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => page.locator('.qv-palette').count()).toBe(0);
+    expect(await row(page, 'Operations').evaluate((el) => el.contains(document.activeElement))).toBe(true);
+  });
+
   it('never runs a command on an Enter that belongs to an input method', async () => {
     const { page } = await session.start();
     const cdp = await page.context().newCDPSession(page);

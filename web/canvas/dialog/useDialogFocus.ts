@@ -37,6 +37,13 @@ function isNowhere(element: Element | null): boolean {
   return element === null || element === document.body;
 }
 
+/** Gives the focus back to what had it before a dialog or panel took it, unless it has gone elsewhere. */
+export function focusBack(before: Element | null): void {
+  if (before instanceof HTMLElement && before.isConnected && isNowhere(document.activeElement)) {
+    before.focus({ preventScroll: true });
+  }
+}
+
 /**
  * Keeps the keyboard inside an open dialog, so no key typed "into" it reaches what it covers: the focus
  * moves into the box when it opens (unless it is there already), Tab and Shift+Tab go round the box's
@@ -90,9 +97,7 @@ export function useDialogFocus(
     return () => {
       document.removeEventListener('keydown', onKeyDown);
       openBoxes.splice(openBoxes.indexOf(box), 1);
-      if (before instanceof HTMLElement && before.isConnected && isNowhere(document.activeElement)) {
-        before.focus({ preventScroll: true });
-      }
+      focusBack(before);
     };
     // Taken once per opening: a dialog's box lives exactly as long as it is open.
     // eslint-disable-next-line react-hooks/exhaustive-deps

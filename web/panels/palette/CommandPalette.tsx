@@ -2,6 +2,7 @@ import { useEffect, useMemo, useRef, useState } from 'react';
 import type { KeyboardEvent } from 'react';
 import { useI18n } from '../../i18n';
 import type { MapDocument } from '../../model/types';
+import { focusBack, isFocusTab } from '../../canvas/dialog/useDialogFocus';
 import { isComposingKey } from '../shared/composition';
 import type { PaletteCommandSpec } from './paletteCommands';
 import { GROUP_LABEL_KEYS, paletteEntries, paletteTopics, type PaletteEntry } from './paletteEntries';
@@ -35,7 +36,11 @@ function OpenPalette({ onClose, doc, commands, onFocusNode }: CommandPaletteProp
   // The list can shrink under the active entry (the document changed): the last one stays active.
   const activeIndex = Math.min(active, entries.length - 1);
 
-  useEffect(() => input.current?.focus(), []);
+  useEffect(() => {
+    const before = document.activeElement;
+    input.current?.focus();
+    return () => focusBack(before);
+  }, []);
   useEffect(() => {
     const item = list.current?.querySelector<HTMLElement>('[data-active="true"]');
     item?.scrollIntoView?.({ block: 'nearest' });
@@ -63,6 +68,9 @@ function OpenPalette({ onClose, doc, commands, onFocusNode }: CommandPaletteProp
     } else if (e.key === 'Enter') {
       e.preventDefault();
       run(entries[activeIndex]);
+    } else if (isFocusTab(e)) {
+      // The input is the palette's one control: the focus would leave for the map the palette covers.
+      e.preventDefault();
     }
   };
 
