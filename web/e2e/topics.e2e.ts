@@ -87,6 +87,22 @@ describe('editing in place', () => {
     expect(context.pages()).toHaveLength(1);
   });
 
+  // A clicked link takes the focus, and gave it up to the field as the edit began, which ended the edit.
+  it('edits a topic by a double click on its link, and by F2 after a click on it', async () => {
+    const { page } = await session.start();
+    await editTopic(page, 'Operations');
+    await page.keyboard.type('[Docs](https://example.invalid/a)');
+    await page.keyboard.press('Escape');
+    const link = topic(page, 'Docs').locator('a');
+    await link.dblclick();
+    await expect.poll(() => editedField(page).evaluate((el) => el === document.activeElement)).toBe(true);
+    await page.keyboard.press('Escape');
+    await expect.poll(() => editedField(page).count()).toBe(0);
+    await link.click();
+    await page.keyboard.press('F2');
+    await expect.poll(() => editedField(page).evaluate((el) => el === document.activeElement)).toBe(true);
+  });
+
   it('writes a link whose URL holds ")" and a space so that it shows as that one link', async () => {
     const { page } = await session.start();
     await editTopic(page, 'Operations');

@@ -1,6 +1,10 @@
 // The in-place editor of a topic's text: the field's content, the edit session and the field's keys.
 import { useCallback, useEffect, useLayoutEffect, useRef } from 'react';
-import type { ClipboardEvent as ReactClipboardEvent, KeyboardEvent as ReactKeyboardEvent } from 'react';
+import type {
+  ClipboardEvent as ReactClipboardEvent,
+  FocusEvent as ReactFocusEvent,
+  KeyboardEvent as ReactKeyboardEvent,
+} from 'react';
 import { useI18n } from '../../i18n';
 import type { MapNode } from '../../model/types';
 import { commandById } from '../editor/command';
@@ -30,7 +34,7 @@ export interface TopicTextEditor {
   onKeyDown(e: ReactKeyboardEvent<HTMLDivElement>): void;
   onPaste(e: ReactClipboardEvent<HTMLDivElement>): void;
   /** Leaving the field ends the edit and stores what was typed. */
-  onBlur(): void;
+  onBlur(e: ReactFocusEvent<HTMLDivElement>): void;
 }
 
 export function useTopicTextEditor(
@@ -160,5 +164,11 @@ export function useTopicTextEditor(
     });
   };
 
-  return { fieldRef, isPlaceholder: shown.isPlaceholder, onKeyDown, onPaste, onBlur: commitEdit };
+  // A link in the text takes the focus when clicked, and gives it to the field when the edit starts: only
+  // the field's own blur ends the edit.
+  const onBlur = (e: ReactFocusEvent<HTMLDivElement>) => {
+    if (e.target === e.currentTarget) commitEdit();
+  };
+
+  return { fieldRef, isPlaceholder: shown.isPlaceholder, onKeyDown, onPaste, onBlur };
 }
