@@ -55,6 +55,46 @@ async function renameSelected(shell, window, text) {
 
 const chinese = { LANG: 'zh_CN.UTF-8' };
 
+// The engine's overlay scroll bar took the presses on the lower part of every tab once the tabs overflowed.
+test('with more tabs than the strip shows, a press anywhere on a tab reaches it, and the wheel scrolls them', async () => {
+  const shell = await new Shell().start();
+  try {
+    const window = await shell.mainWindow();
+    await waitFor('the map', () => shell.exec("return !!document.querySelector('.qv-canvas .qv-node')"));
+    for (let i = 0; i < 20; i++) {
+      await shell.exec(`window.dispatchEvent(new KeyboardEvent('keydown',
+        { key: 't', code: 'KeyT', ctrlKey: true, altKey: true, bubbles: true }));
+        document.activeElement?.blur?.();`);
+    }
+    await waitFor('the tabs', () => shell.exec("return document.querySelectorAll('.qv-tab').length === 21"));
+    const strip = '.qv-tabbar__scroll';
+    const shown = () =>
+      shell.exec(
+        `const strip = document.querySelector(arguments[0]).getBoundingClientRect();
+        const tab = document.querySelector('.qv-tab.is-active').getBoundingClientRect();
+        return { scrolled: document.querySelector(arguments[0]).scrollLeft, activeInView: tab.left >= strip.left && tab.right <= strip.right };`,
+        strip,
+      );
+    const before = await shown();
+    assert.ok(before.scrolled > 0 && before.activeInView, JSON.stringify(before));
+    const hits =
+      await shell.exec(`const box = document.querySelector('.qv-tab.is-active').getBoundingClientRect();
+      return [0.2, 0.5, 0.8, 0.95].map((f) =>
+        document.elementFromPoint(box.left + box.width / 2, box.top + box.height * f)?.closest('.qv-tab') != null);`);
+    assert.deepEqual(hits, [true, true, true, true]);
+    const { x, y } = await regionOf(shell, strip);
+    const [originX, originY] = xdotool('getwindowgeometry', '--shell', window)
+      .split('\n')
+      .filter((line) => /^[XY]=/.test(line))
+      .map((line) => Number(line.slice(2)));
+    xdotool('mousemove', '--sync', String(originX + x + 40), String(originY + y + 10));
+    for (let notch = 0; notch < 5; notch++) xdotool('click', '4');
+    await waitFor('the strip scrolled back', async () => (await shown()).scrolled < before.scrolled);
+  } finally {
+    await shell.stop();
+  }
+});
+
 // GTK names the buttons in the desktop's language; the title is the program's own.
 test('in a Chinese locale the file dialogs are titled in Chinese', async () => {
   const shell = await new Shell({ env: chinese }).start();

@@ -3,7 +3,7 @@ import { useI18n } from '../../i18n';
 import type { TabInfo } from '../../model';
 import { TabTitleField } from './TabTitleField';
 import { tabLabel } from './frameText';
-import { useState } from 'react';
+import { useEffect, useRef, useState, type WheelEvent } from 'react';
 
 export interface TabStripProps {
   tabs: readonly TabInfo[];
@@ -17,14 +17,29 @@ export interface TabStripProps {
 
 const MIDDLE_BUTTON = 1;
 
+// The strip scrolls sideways without a scroll bar: the desktop engine's overlay bar takes the presses on
+// the lower part of every tab while the tabs overflow, whatever its drawn size. The wheel scrolls it instead.
+function scrollSideways(event: WheelEvent<HTMLDivElement>): void {
+  const strip = event.currentTarget;
+  strip.scrollLeft += Math.abs(event.deltaX) > Math.abs(event.deltaY) ? event.deltaX : event.deltaY;
+}
+
 /** The tab bar as drawn from the tab list; the store is read by `TabBar`. */
 export function TabStrip({ tabs, activeDocId, onSwitch, onClose, onRename, onNew }: TabStripProps) {
   const { t } = useI18n();
   const [editingId, setEditingId] = useState<string | null>(null);
+  const strip = useRef<HTMLDivElement>(null);
+
+  // The active tab is always in view, as a tab opened or switched to past the strip's end.
+  useEffect(() => {
+    strip.current
+      ?.querySelector('.qv-tab.is-active')
+      ?.scrollIntoView?.({ block: 'nearest', inline: 'nearest' });
+  }, [activeDocId, tabs.length]);
 
   return (
     <div className="qv-tabbar" role="tablist" aria-label={t('tab.ariaLabel')}>
-      <div className="qv-tabbar__scroll">
+      <div ref={strip} className="qv-tabbar__scroll" onWheel={scrollSideways}>
         {tabs.map((tab) => {
           const active = tab.id === activeDocId;
           const editing = tab.id === editingId;
