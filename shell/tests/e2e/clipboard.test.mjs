@@ -7,7 +7,7 @@ import { mkdtempSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { Shell, keys, waitFor, windowWidth, windowsNamed, xdotool } from './driver.mjs';
+import { Shell, keys, waitFor, windowOrigin, windowWidth, windowsNamed, xdotool } from './driver.mjs';
 import { noisyPng } from './pictures.mjs';
 
 let shell;
@@ -83,8 +83,8 @@ async function click(selector) {
     20000,
     250,
   );
-  const [, left, top] = xdotool('getwindowgeometry', main).match(/Position: (\d+),(\d+)/);
-  xdotool('mousemove', String(Number(left) + x), String(Number(top) + y));
+  const origin = windowOrigin(main);
+  xdotool('mousemove', String(origin.x + x), String(origin.y + y));
   // A user points before clicking: a box pointed at for the first time draws its hover controls.
   await sleep(200);
   xdotool('click', '1');

@@ -6,7 +6,15 @@ import { execFileSync, spawn } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { Shell, answerSettledChooser, keys, waitFor, windowsNamed, xdotool } from './driver.mjs';
+import {
+  Shell,
+  answerSettledChooser,
+  keys,
+  waitFor,
+  windowOrigin,
+  windowsNamed,
+  xdotool,
+} from './driver.mjs';
 
 const pixelsTool = process.env.SORVIA_WINDOW_PIXELS;
 
@@ -83,11 +91,8 @@ test('with more tabs than the strip shows, a press anywhere on a tab reaches it,
         document.elementFromPoint(box.left + box.width / 2, box.top + box.height * f)?.closest('.qv-tab') != null);`);
     assert.deepEqual(hits, [true, true, true, true]);
     const { x, y } = await regionOf(shell, strip);
-    const [originX, originY] = xdotool('getwindowgeometry', '--shell', window)
-      .split('\n')
-      .filter((line) => /^[XY]=/.test(line))
-      .map((line) => Number(line.slice(2)));
-    xdotool('mousemove', '--sync', String(originX + x + 40), String(originY + y + 10));
+    const origin = windowOrigin(window);
+    xdotool('mousemove', '--sync', String(origin.x + x + 40), String(origin.y + y + 10));
     for (let notch = 0; notch < 5; notch++) xdotool('click', '4');
     await waitFor('the strip scrolled back', async () => (await shown()).scrolled < before.scrolled);
   } finally {

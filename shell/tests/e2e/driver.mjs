@@ -379,6 +379,16 @@ export async function startAnsweringRecovery(options, key, shells) {
   return shell;
 }
 
+// Where the window's top left corner is on the screen, for real pointer events at page points.
+export function windowOrigin(id) {
+  const at = Object.fromEntries(
+    xdotool('getwindowgeometry', '--shell', id)
+      .split('\n')
+      .map((line) => line.split('=')),
+  );
+  return { x: Number(at.X), y: Number(at.Y) };
+}
+
 export function windowWidth(id) {
   return Number(/Width:\s+(\d+)/.exec(execFileSync('xwininfo', ['-id', id], { encoding: 'utf8' }))[1]);
 }

@@ -8,7 +8,7 @@ import { mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { Shell, waitFor, xdotool } from './driver.mjs';
+import { Shell, waitFor, windowOrigin, xdotool } from './driver.mjs';
 
 let daemon;
 let shell;
@@ -46,8 +46,7 @@ before(async () => {
   // The window has the keyboard once the pointer is over it (no window manager under Xvfb).
   xdotool('mousemove', '--window', main, '600', '400');
   xdotool('windowfocus', '--sync', main);
-  const geometry = xdotool('getwindowgeometry', '--shell', main);
-  origin = Object.fromEntries(geometry.split('\n').map((line) => line.split('=')));
+  origin = windowOrigin(main);
   // The tool reports a failure while the engine is still starting; the choice holds once it is up.
   try {
     ibus('engine', 'libpinyin');
@@ -79,8 +78,8 @@ async function click(selector, fx = 0.5, fy = 0.5, times = 1) {
     fx,
     fy,
   );
-  const x = Math.round(Number(origin.X) + point[0] * point[2]);
-  const y = Math.round(Number(origin.Y) + point[1] * point[2]);
+  const x = Math.round(origin.x + point[0] * point[2]);
+  const y = Math.round(origin.y + point[1] * point[2]);
   xdotool('mousemove', '--sync', String(x), String(y));
   await sleep(100);
   xdotool('click', '--repeat', String(times), '--delay', '80', '1');

@@ -3,7 +3,7 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { Shell, waitFor, xdotool } from './driver.mjs';
+import { Shell, waitFor, windowOrigin, xdotool } from './driver.mjs';
 
 let shell;
 let main;
@@ -41,9 +41,8 @@ async function rowPoint(text, fraction) {
     text,
     fraction,
   );
-  const geometry = xdotool('getwindowgeometry', '--shell', main);
-  const at = Object.fromEntries(geometry.split('\n').map((line) => line.split('=')));
-  return { x: Math.round(Number(at.X) + box.x * box.scale), y: Math.round(Number(at.Y) + box.y * box.scale) };
+  const at = windowOrigin(main);
+  return { x: Math.round(at.x + box.x * box.scale), y: Math.round(at.y + box.y * box.scale) };
 }
 
 async function drag(from, to) {

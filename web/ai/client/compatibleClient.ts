@@ -57,6 +57,7 @@ function requestSecrets(options: Pick<CompatibleClientOptions, 'apiKey' | 'extra
 export function createOpenAiCompatibleClient(options: CompatibleClientOptions): ChatClient {
   const url = chatCompletionsUrl(options.endpoint);
   const secrets = requestSecrets(options);
+  const replySecrets = secrets.filter((secret) => secret.length >= SHORTEST_KEY_MASKED_IN_REPLIES);
 
   const send = (request: ChatRequest, stream: boolean) =>
     fetchChecked(
@@ -91,10 +92,6 @@ export function createOpenAiCompatibleClient(options: CompatibleClientOptions): 
       const response = await send(request, true);
       yield* readChatStream(response, request.signal);
     },
-    redact: (text) =>
-      maskSecrets(
-        text,
-        secrets.filter((secret) => secret.length >= SHORTEST_KEY_MASKED_IN_REPLIES),
-      ),
+    redact: (text) => maskSecrets(text, replySecrets),
   };
 }
