@@ -24,7 +24,6 @@ struct WindowState {
   WebviewHost* host = nullptr;
   GtkWidget* window = nullptr;
   WebKitWebView* view = nullptr;
-  JSCContext* replyContext = nullptr;
   bool firstLoadDone = false;
   window::CloseGuard close{};
   // The page's own confirm() question while the page waits on it.
@@ -107,6 +106,33 @@ void onSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
   g_bytes_unref(bytes);
 }
 
+// A call's reply handle with the JavaScript context its answer is made in: the context the page's message
+// came in, which the engine keeps only while someone holds it. Both belong to the main thread: the last copy
+// of the reply function may go on a worker, so they are let go of on the main loop.
+struct PendingReply {
+  WebKitScriptMessageReply* reply;
+  JSCContext* context;
+  ~PendingReply() {
+    webkit_script_message_reply_unref(reply);
+    g_object_unref(context);
+  }
+};
+
+std::shared_ptr<PendingReply> holdReply(WebKitScriptMessageReply* reply, JSCContext* context) {
+  const auto releaseOnMainLoop = [](PendingReply* p) {
+    g_main_context_invoke(
+        nullptr,
+        +[](gpointer data) -> gboolean {
+          delete static_cast<PendingReply*>(data);
+          return G_SOURCE_REMOVE;
+        },
+        p);
+  };
+  return std::shared_ptr<PendingReply>(
+      new PendingReply{webkit_script_message_reply_ref(reply), JSC_CONTEXT(g_object_ref(context))},
+      releaseOnMainLoop);
+}
+
 gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                    gpointer data) {
   auto* s = static_cast<WindowState*>(data);
@@ -117,12 +143,10 @@ gboolean onMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessa
     g_free(text);
   }
   // Dropping the last reference without an answer leaves the page's call unanswered.
-  std::shared_ptr<WebKitScriptMessageReply> held(webkit_script_message_reply_ref(reply),
-                                                 webkit_script_message_reply_unref);
-  JSCContext* ctx = s->replyContext;
-  s->host->onMessage(frame, s->shownPage, [held, ctx](const std::string& text) {
-    JSCValue* v = jsc_value_new_string(ctx, text.c_str());
-    webkit_script_message_reply_return_value(held.get(), v);
+  auto held = holdReply(reply, jsc_value_get_context(value));
+  s->host->onMessage(frame, s->shownPage, [held](const std::string& text) {
+    JSCValue* v = jsc_value_new_string(held->context, text.c_str());
+    webkit_script_message_reply_return_value(held->reply, v);
     g_object_unref(v);
   });
   return TRUE;
@@ -529,8 +553,6 @@ class Module : public WebviewModule {
     webkit_web_view_load_uri(s->view, spec.startUrl.c_str());
     if (spec.window.visible) gtk_widget_show_all(s->window);
     if (spec.window.focus) gtk_widget_grab_focus(GTK_WIDGET(s->view));
-    // Made only after the web context exists: an earlier JavaScriptCore start keeps automation from working.
-    s->replyContext = jsc_context_new();
     return s->window;
   }
 
