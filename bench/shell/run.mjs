@@ -7,7 +7,8 @@
 //   same files, interleaved;
 // - opening a 16 MiB document through the Open menu and the native dialog: from the dialog's answer to the
 //   drawn map, split into transfer, parse and layout;
-// - the autosave and a restore of a map of photos (photoHistory.mjs).
+// - the autosave and a restore of a map of photos (photoHistory.mjs);
+// - the first open of a map of long topic texts (longTexts.mjs).
 import { execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import { createServer } from 'node:http';
@@ -29,6 +30,7 @@ import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { Shell, answerFileChooser, keys, waitFor, windowsNamed } from '../../shell/tests/e2e/driver.mjs';
 import { bigDocument } from './bigDocument.mjs';
+import { longTexts } from './longTexts.mjs';
 import { photoHistory } from './photoHistory.mjs';
 
 const ROUNDS = Number(process.env.BENCH_ROUNDS ?? 5);
@@ -353,3 +355,4 @@ if (!only || only === 'startup') await startup();
 if (!only || only === 'io') await throughput();
 if (!only || only === 'open') await openLarge();
 if (!only || only === 'photos') await photoHistory(Math.min(ROUNDS, 3));
+if (!only || only === 'long') await longTexts(Math.min(ROUNDS, 3));

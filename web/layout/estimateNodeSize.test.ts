@@ -16,7 +16,10 @@ test.each([
   ['an emoji counts once', { text: '😀😀😀😀😀' }, false, 70, 36],
   ['markup characters count', { text: '**bold**' }, false, 90, 36],
   ['an icon adds the font size and 8', { text: 'Risks', icon: '⚠️' }, false, 92, 36],
-  ['the width stops at 280', { text: 'x'.repeat(100) }, false, 280, 36],
+  // Text wraps at 250 px in lines of 18.9 px: 308 px of it takes two, 770 px four.
+  ['the width stops at 280 as the text wraps', { text: 'x'.repeat(40) }, false, 280, 2 * 18.9 + 16],
+  ['a longer text wraps to more lines', { text: 'x'.repeat(100) }, false, 280, 4 * 18.9 + 16],
+  ['wide characters wrap sooner', { text: '学'.repeat(40) }, false, 280, 3 * 18.9 + 16],
   [
     'an image is as wide as shown plus 18, beyond 280',
     { image: { src: 'data:', naturalWidth: 640, naturalHeight: 480, displayWidth: 320 } },

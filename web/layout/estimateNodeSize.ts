@@ -2,6 +2,8 @@ import type { MapNode } from '../model/types';
 import type { Size } from './layoutTypes';
 
 const MAX_TEXT_WIDTH = 280;
+// The text wraps at this width inside the box (NodeView.css).
+const WRAP_WIDTH = 250;
 const MIN_HEIGHT = 36;
 const DEFAULT_IMAGE_WIDTH = 200;
 
@@ -42,7 +44,8 @@ function isPositiveNumber(value: unknown): value is number {
 /** Size of a topic box before it has been measured in the page. */
 export function estimateNodeSize(node: MapNode, isRoot: boolean): Size {
   const fontSize = isRoot ? 16 : 14;
-  const textHeight = Math.max(MIN_HEIGHT, (27 * fontSize) / 20 + 16);
+  const lineHeight = (27 * fontSize) / 20;
+  const textHeight = Math.max(MIN_HEIGHT, lineHeight + 16);
   const image = node.image;
   if (image !== null && typeof image === 'object') {
     const width = isPositiveNumber(image.displayWidth) ? image.displayWidth : DEFAULT_IMAGE_WIDTH;
@@ -56,6 +59,13 @@ export function estimateNodeSize(node: MapNode, isRoot: boolean): Size {
   }
   const text = typeof node.text === 'string' ? node.text : '';
   const iconUnits = typeof node.icon === 'string' && node.icon !== '' ? 20 * (fontSize + 8) : 0;
-  const totalUnits = textUnits(text) * fontSize + iconUnits + 20 * 28;
-  return { width: Math.min(MAX_TEXT_WIDTH, Math.ceil(totalUnits / 20)), height: textHeight };
+  const units = textUnits(text) * fontSize;
+  const totalUnits = units + iconUnits + 20 * 28;
+  // A long text estimated as one line would pack the boxes so tightly that the first drawing of a map took
+  // in several times the boxes the view shows.
+  const lines = Math.ceil(units / 20 / WRAP_WIDTH);
+  return {
+    width: Math.min(MAX_TEXT_WIDTH, Math.ceil(totalUnits / 20)),
+    height: lines <= 1 ? textHeight : lines * lineHeight + 16,
+  };
 }
