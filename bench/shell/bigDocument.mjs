@@ -1,5 +1,7 @@
 // A document file of at least `bytes` bytes in the .qvplan form: a central topic with eight branches filled
 // level by level, every topic carrying a note long enough to reach the size. Deterministic for a given title.
+import { mapDocument } from '../../shell/tests/e2e/driver.mjs';
+
 const SIZE_TOPICS = 10000;
 
 function note(i, length) {
@@ -39,20 +41,11 @@ export function bigDocument(title, bytes) {
       nodes[queue[head]].children.push(id);
       queue.push(id);
     }
-    const doc = {
-      version: 1,
-      id: `doc_bench${title
-        .replace(/[^A-Za-z0-9]/g, '')
-        .padEnd(11, '0')
-        .slice(0, 11)}`,
-      title,
-      rootId: root.id,
-      nodes,
-      connectors: [],
-      layout: { mode: 'map' },
-      theme: { preset: 'light' },
-      meta: { createdAt: 1, updatedAt: 1, appVersion: '0.1.0' },
-    };
+    const id = `doc_bench${title
+      .replace(/[^A-Za-z0-9]/g, '')
+      .padEnd(11, '0')
+      .slice(0, 11)}`;
+    const doc = mapDocument({ id, title, rootId: root.id, nodes });
     return JSON.stringify(doc, null, 2);
   };
   const probe = build(0);

@@ -5,7 +5,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
-import { Shell, waitFor } from '../../shell/tests/e2e/driver.mjs';
+import { Shell, mapDocument, waitFor } from '../../shell/tests/e2e/driver.mjs';
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 const WORDS = 'plan review budget launch risk owner draft notes scope later'.split(' ');
@@ -38,17 +38,8 @@ function textMap(title, count, text) {
       branch.children.push(id);
     }
   }
-  return JSON.stringify({
-    version: 1,
-    id: `d_${title.replace(/\W/g, '').toLowerCase().padEnd(10, '0').slice(0, 10)}`,
-    title,
-    rootId: root.id,
-    nodes,
-    connectors: [],
-    layout: { mode: 'map' },
-    theme: { preset: 'light' },
-    meta: { ...meta, appVersion: '0.1.0' },
-  });
+  const id = `d_${title.replace(/\W/g, '').toLowerCase().padEnd(10, '0').slice(0, 10)}`;
+  return JSON.stringify(mapDocument({ id, title, rootId: root.id, nodes }));
 }
 
 async function longestPause(path, title) {

@@ -100,6 +100,21 @@ export async function answerSettledChooser(title, path) {
 }
 
 // The text of a map of `notes.length` topics under one root, each topic holding one of the notes.
+// A document of `nodes` as the program saves it, in the light theme and the map layout.
+export function mapDocument({ id, title, rootId, nodes }) {
+  return {
+    version: 1,
+    id,
+    title,
+    rootId,
+    nodes,
+    connectors: [],
+    layout: { mode: 'map' },
+    theme: { preset: 'light' },
+    meta: { createdAt: 1, updatedAt: 1, appVersion: '0.1.0' },
+  };
+}
+
 export function mapWithNotes({ id, title, notes }) {
   const node = (nodeId, parentId, text, children, note) => ({
     id: nodeId,
@@ -113,17 +128,7 @@ export function mapWithNotes({ id, title, notes }) {
   const nodes = { n_root000001: node('n_root000001', null, title, ids) };
   for (const [i, nodeId] of ids.entries())
     nodes[nodeId] = node(nodeId, 'n_root000001', `Topic ${i}`, [], notes[i]);
-  return JSON.stringify({
-    version: 1,
-    id,
-    title,
-    rootId: 'n_root000001',
-    nodes,
-    connectors: [],
-    layout: { mode: 'map' },
-    theme: { preset: 'light' },
-    meta: { createdAt: 1, updatedAt: 1, appVersion: '0.1.0' },
-  });
+  return JSON.stringify(mapDocument({ id, title, rootId: 'n_root000001', nodes }));
 }
 
 export class Shell {

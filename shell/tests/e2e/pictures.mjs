@@ -1,6 +1,7 @@
 // Pictures for the desktop tests, made here so that no image file ships with them.
 import { randomBytes } from 'node:crypto';
 import { crc32, deflateSync } from 'node:zlib';
+import { mapDocument } from './driver.mjs';
 
 // A camera-sized picture that stays large as PNG: noise in its red and green, its blue the same
 // everywhere, so a picture cut short shows in its last row.
@@ -64,17 +65,7 @@ export function photoMap({ id, title, photos, width = 1200, height = 900, repeat
   };
   pictures.forEach((png, i) => topic(i + 1, png));
   if (repeated) topic(photos + 1, pictures[0]);
-  const doc = {
-    version: 1,
-    id,
-    title,
-    rootId: root.id,
-    nodes,
-    connectors: [],
-    layout: { mode: 'map' },
-    theme: { preset: 'light' },
-    meta: { ...meta, appVersion: '0.1.0' },
-  };
+  const doc = mapDocument({ id, title, rootId: root.id, nodes });
   return { doc, text: JSON.stringify(doc), pictures };
 }
 
