@@ -132,8 +132,10 @@ export function mapWithNotes({ id, title, notes }) {
 }
 
 export class Shell {
-  constructor({ dataRoot, args = [], binary = bin, env = {} } = {}) {
+  // `pageMs`: how long the page may take to load, more where the program runs under a tool.
+  constructor({ dataRoot, args = [], binary = bin, env = {}, pageMs = 20000 } = {}) {
     this.args = args;
+    this.pageMs = pageMs;
     this.binary = binary;
     this.env = env;
     this.dir = mkdtempSync(join(tmpdir(), 'sorvia-e2e-'));
@@ -190,10 +192,14 @@ export class Shell {
       },
     });
     this.session = created.sessionId;
-    await waitFor('the page', async () => {
-      const state = await this.exec('return [location.origin, document.readyState]');
-      return state[0] === APP_ORIGIN && state[1] === 'complete';
-    });
+    await waitFor(
+      'the page',
+      async () => {
+        const state = await this.exec('return [location.origin, document.readyState]');
+        return state[0] === APP_ORIGIN && state[1] === 'complete';
+      },
+      this.pageMs,
+    );
     return this;
   }
 

@@ -23,21 +23,33 @@ test('twenty thousand calls on the message channel leave the heap sound', async 
   // The engine's own allocator is set aside so that memcheck sees every allocation.
   writeFileSync(
     launcher,
-    `#!/bin/sh\nexport Malloc=1\nexec valgrind --tool=memcheck --error-limit=no --num-callers=30 --log-file='${dir}/log.%p' '${process.env.SORVIA_BIN}' "$@"\n`,
+    `#!/bin/sh\necho $$ > '${dir}/pid'\nexport Malloc=1\nexec valgrind --tool=memcheck --error-limit=no --num-callers=30 --log-file='${dir}/log.%p' '${process.env.SORVIA_BIN}' "$@"\n`,
   );
   chmodSync(launcher, 0o755);
-  const shell = await new Shell({ binary: launcher }).start();
-  const done = await shell.run(`
+  const shell = await new Shell({ binary: launcher, pageMs: 120_000 }).start();
+  try {
+    // In rounds of their own: the driver gives one script 30 s, and memcheck slows the program twentyfold.
     let done = 0;
     for (let round = 0; round < 40; round++) {
-      const calls = [];
-      for (let i = 0; i < 500; i++) calls.push(window.__SHELL_INTERNALS__.invoke('plugin:window|title').then(() => done++));
-      await Promise.all(calls);
+      done += await shell.run(`
+        const calls = [];
+        for (let i = 0; i < 500; i++) calls.push(window.__SHELL_INTERNALS__.invoke('plugin:window|title'));
+        return (await Promise.all(calls)).length;`);
     }
-    return done;`);
-  assert.equal(done, 20_000);
-  // Memcheck writes its account as the program ends.
-  assert.equal(await shell.close(), 0);
+    assert.equal(done, 20_000);
+    // Memcheck writes its account as the program ends.
+    assert.equal(await shell.close(), 0);
+  } finally {
+    await shell.stop();
+    // A program left running by a failure would outlive the suite.
+    if (shell.exitCode() === null) {
+      try {
+        process.kill(Number(readFileSync(join(dir, 'pid'), 'utf8')), 'SIGKILL');
+      } catch {
+        // it ended meanwhile
+      }
+    }
+  }
   // One account per process memcheck ran, the helpers the program starts among them.
   const logs = readdirSync(dir)
     .filter((name) => name.startsWith('log.'))
