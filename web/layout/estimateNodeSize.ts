@@ -66,6 +66,6 @@ export function estimateNodeSize(node: MapNode, isRoot: boolean): Size {
   const lines = Math.ceil(units / 20 / WRAP_WIDTH);
   return {
     width: Math.min(MAX_TEXT_WIDTH, Math.ceil(totalUnits / 20)),
-    height: lines <= 1 ? textHeight : lines * lineHeight + 16,
+    height: Math.max(textHeight, lines * lineHeight + 16),
   };
 }

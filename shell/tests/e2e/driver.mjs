@@ -99,7 +99,6 @@ export async function answerSettledChooser(title, path) {
   await answerFileChooser(title, path);
 }
 
-// The text of a map of `notes.length` topics under one root, each topic holding one of the notes.
 // A document of `nodes` as the program saves it, in the light theme and the map layout.
 export function mapDocument({ id, title, rootId, nodes }) {
   return {
@@ -115,6 +114,7 @@ export function mapDocument({ id, title, rootId, nodes }) {
   };
 }
 
+// The text of a map of `notes.length` topics under one root, each topic holding one of the notes.
 export function mapWithNotes({ id, title, notes }) {
   const node = (nodeId, parentId, text, children, note) => ({
     id: nodeId,
